@@ -90,8 +90,8 @@ struct Picture {
 // Builds a numeric picture from a layout: '#' a digit position, ',' a
 // grouping comma, '.' the decimal point, '$' the currency (which then
 // floats), any other character a literal. A layout the picture cannot hold
-// (too wide, no digit, two decimal points) fails to compile in a constant.
-constexpr Picture numeric_picture(std::string_view layout, bool blank_when_zero = false) {
+// (too wide, no digit, two decimal points) fails to compile.
+consteval Picture numeric_picture(std::string_view layout, bool blank_when_zero = false) {
   if (layout.empty() || layout.size() > kMaxTemplateWidth) throw "numeric picture: bad width";
   Picture p;
   p.kind = PictureKind::kNumeric;
@@ -142,7 +142,7 @@ constexpr Picture numeric_picture(std::string_view layout, bool blank_when_zero 
 // Builds a date picture from a layout: '#' a digit position, any other
 // character a literal (a blank literal stands for a letter of the month
 // name in the long date).
-constexpr Picture date_picture(DateFormat format, std::string_view layout) {
+consteval Picture date_picture(DateFormat format, std::string_view layout) {
   if (layout.empty() || layout.size() > kMaxTemplateWidth) throw "date picture: bad width";
   Picture p;
   p.kind = PictureKind::kDate;
@@ -169,7 +169,7 @@ constexpr Picture date_picture(DateFormat format, std::string_view layout) {
   return p;
 }
 
-constexpr Picture text_picture(int width) {
+consteval Picture text_picture(int width) {
   if (width < 1 || width > 255) throw "text picture: bad width";
   Picture p;
   p.kind = PictureKind::kText;
