@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/faulty_files.h"
 #include "platform/memory_files.h"
 #include "platform/services.h"
 #include "storage/halt.h"
@@ -341,6 +343,46 @@ TEST_F(DataFileTest, SecondOpenFallsBackToReadOnly) {
   EXPECT_EQ(h.text, "/mem/CATEGORY.DAT :5");
 
   EXPECT_EQ(open_data_file(VENDORS, path(VENDORS), "ERROR IN OPEN").code, 2);
+}
+
+TEST_F(DataFileTest, RefusedDiskOperationsStopNamingTheFile) {
+  using Op = platform::FaultyFiles::Op;
+  platform::FaultyFiles faulty(files_);
+  platform::ServicesScope scope(platform::Services{.files = &faulty, .clock = &clock_});
+  Record r(CATEGORY);
+  struct Case {
+    Op op;
+    int nth;  // counted from the start of the step
+    int error;
+    std::function<void(DataFile&)> step;
+  };
+  const Case cases[] = {
+      {Op::kWrite, 1, platform::kDiskFull, [&](DataFile& f) { f.add_record(r); }},
+      {Op::kWrite, 1, platform::kWriteFault, [&](DataFile& f) { f.write_header(); }},
+      {Op::kFlush, 1, platform::kGeneralFailure, [&](DataFile& f) { f.flush(); }},
+      {Op::kRead, 1, platform::kReadFault, [&](DataFile& f) { f.read_slot(1, r); }},
+      {Op::kRead, 2, platform::kReadFault, [&](DataFile& f) { f.read_slot(1, r); }},  // the record part
+      {Op::kWrite, 1, platform::kWriteFault, [&](DataFile& f) { f.free_slot(1); }},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(create_data_file(CATEGORY, path(CATEGORY)), 0);
+    auto f = open_data_file(CATEGORY, path(CATEGORY), "ERROR IN OPEN").file;
+    ASSERT_TRUE(f);
+    f->add_record(r);
+    faulty.fail(c.op, c.nth, c.error);
+    ProgramHalt h = stop_of([&] { c.step(*f); });
+    EXPECT_EQ(h.code, c.error);
+    EXPECT_EQ(h.text, "/mem/CATEGORY.DAT :" + std::to_string(c.error));
+    faulty.clear();
+  }
+
+  // Failures while creating: the file cannot be made (returned), a write is refused (stop).
+  faulty.refuse_open("CATEGORY", platform::kAccessDenied);
+  EXPECT_EQ(create_data_file(CATEGORY, path(CATEGORY)), platform::kAccessDenied);
+  EXPECT_EQ(open_data_file(CATEGORY, path(CATEGORY), "ERROR IN OPEN").code, platform::kAccessDenied);
+  faulty.clear();
+  faulty.disk_full_after(100);
+  EXPECT_EQ(stop_of([&] { create_data_file(CATEGORY, path(CATEGORY)); }).text, "/mem/CATEGORY.DAT :39");
 }
 
 }  // namespace
