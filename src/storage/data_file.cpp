@@ -204,8 +204,12 @@ void DataFile::write_exact(uint64_t offset, const void* buffer, size_t count) {
   if (r.error) os_halt(r.error);
 }
 
+void DataFile::check_slot(uint32_t n) const {
+  if (n == 0 || n > header_.slot_count) halt(path(), kInvalidDataFile);
+}
+
 SlotPrefix DataFile::read_prefix(uint32_t n) {
-  assert(n >= 1 && n <= header_.slot_count);
+  check_slot(n);
   uint8_t b[kSlotPrefixLength];
   read_exact(slot_offset(n), b, sizeof b);
   In i(b);
@@ -235,7 +239,7 @@ SlotRead DataFile::read_slot(uint32_t n, Record& rec) {
 
 void DataFile::write_slot(uint32_t n, const SlotPrefix& prefix, const Record& rec) {
   assert(&rec.def() == def_);
-  assert(n >= 1 && n <= header_.slot_count);
+  check_slot(n);
   std::vector<uint8_t> b;
   b.reserve(kSlotPrefixLength + rec.bytes().size());
   Out(b).u8(prefix.status).u32(prefix.link);
@@ -246,8 +250,6 @@ void DataFile::write_slot(uint32_t n, const SlotPrefix& prefix, const Record& re
 uint32_t DataFile::add_record(const Record& rec) {
   uint32_t n = 0;
   if ((header_.attributes & kAttrReuseSlots) && header_.free_chain != 0) {
-    // A chain pointing past the last slot can only come from a damaged file.
-    if (header_.free_chain > header_.slot_count) halt(path(), kInvalidDataFile);
     SlotPrefix head = read_prefix(header_.free_chain);
     if (head.status & kSlotDeleted) {
       n = header_.free_chain;
@@ -326,6 +328,8 @@ OpenResult open_data_file(const FileDef& def, const std::string& path, std::stri
       sleep_one_second();
     h = read_header(*file, stop_text);
   }
+  // Slots overlapping the header would overwrite it.
+  if (h.data_offset < kHeaderLength) halt(std::string(stop_text), kInvalidDataFile);
   if (h.attributes & kAttrRefused) {
     result.code = kDataFileDoesNotMatch;
     return result;  // the handle closes here

@@ -68,7 +68,10 @@
 // stops it with 36 "INVALID DATA FILE"; a header that does not fit the
 // declaration with 47 "INVALID RECORD DECLARATION". The text of those two is
 // the operation's text given to open_data_file while the file is being
-// opened, and the file's full path once it is open.
+// opened, and the file's full path once it is open. A slot number outside
+// 1..slot count reaching read_prefix, write_slot or free_slot (from a damaged
+// free chain or key file) also stops with 36, so that nothing is written
+// over the header.
 //
 // Writes are neither flushed nor stamped on their own: an operation writes
 // its slot, then the header (write_header), and calls flush() once at its
@@ -172,9 +175,9 @@ class DataFile {
 
   // Reads slot n into rec (whose def must be this file's).
   SlotRead read_slot(uint32_t n, Record& rec);
-  // Reads the 5-byte prefix of slot n (1..slot count).
+  // Reads the 5-byte prefix of slot n.
   SlotPrefix read_prefix(uint32_t n);
-  // Writes prefix and record of slot n (1..slot count) in one write.
+  // Writes prefix and record of slot n in one write.
   void write_slot(uint32_t n, const SlotPrefix& prefix, const Record& rec);
 
   // Takes a slot for a new record and writes it there with status kSlotAdded
@@ -199,6 +202,7 @@ class DataFile {
   void read_exact(uint64_t offset, void* buffer, size_t count);
   void write_exact(uint64_t offset, const void* buffer, size_t count);
   [[noreturn]] void os_halt(int error) const;
+  void check_slot(uint32_t n) const;
   uint8_t read_status(uint32_t n);
 
   const FileDef* def_;

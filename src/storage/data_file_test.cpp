@@ -273,6 +273,7 @@ TEST_F(DataFileTest, DamagedHeadersStopOrRefuse) {
       {"password bit", [](Bytes& d) { d[2] |= 0x02; }, 47, true},
       {"enciphered bit", [](Bytes& d) { d[2] |= 0x04; }, 47, true},
       {"reuse bit cleared", [](Bytes& d) { d[2] &= ~0x20; }, 47, true},
+      {"data offset inside the header", [](Bytes& d) { d[21] = 84, d[22] = 0; }, 36, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -316,6 +317,8 @@ TEST_F(SlotTest, DamagedSlotsStopWithInvalidDataFile) {
   file_ = open_data_file(CATEGORY, path(CATEGORY), "ERROR IN OPEN").file;
   ASSERT_TRUE(file_);
   EXPECT_EQ(stop_of([&] { file_->add_record(r); }).code, 36);
+  EXPECT_EQ(stop_of([&] { file_->free_slot(0); }).code, 36);
+  EXPECT_EQ(stop_of([&] { file_->write_slot(3, SlotPrefix{kSlotAdded, 0}, r); }).code, 36);
 }
 
 TEST_F(DataFileTest, WaitsWhileTheHeaderSaysLocked) {
