@@ -1,0 +1,370 @@
+#include "storage/data_file.h"
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/services.h"
+#include "storage/day_number.h"
+#include "storage/halt.h"
+
+namespace storage {
+namespace {
+
+// Sizes of the header's parts, in order; they add up to the 85 bytes.
+constexpr int kNameLength = 12;
+constexpr int kPrefixLength = 3;
+static_assert(2 + 2 + 1 + 4 + 4 + 2 + 2 + 2 + 2 + 4 + 4 + 4 + 4 + kNameLength + kNameLength + kPrefixLength +
+                  kPrefixLength + 2 + 2 + 4 + 4 + 4 + 2 ==
+              kHeaderLength);
+constexpr int kEntryNameLength = 16;
+static_assert(1 + kEntryNameLength + 2 + 2 + 1 + 1 + 2 + 2 == kFieldEntryLength);
+static_assert(1 + kEntryNameLength + 1 + 1 == kKeyEntryLength);
+static_assert(1 + 2 + 2 + 1 == kComponentEntryLength);
+static_assert(1 + 4 == kSlotPrefixLength);
+
+// Little-endian writer and reader over a byte buffer.
+class Out {
+ public:
+  explicit Out(std::vector<uint8_t>& b) : b_(b) {}
+  Out& u8(uint32_t v) {
+    b_.push_back(static_cast<uint8_t>(v));
+    return *this;
+  }
+  Out& u16(uint32_t v) { return u8(v).u8(v >> 8); }
+  Out& u32(uint32_t v) { return u16(v).u16(v >> 16); }
+  Out& text(std::string_view s, size_t width) {
+    for (size_t i = 0; i < width; ++i) u8(i < s.size() ? static_cast<uint8_t>(s[i]) : ' ');
+    return *this;
+  }
+  template <size_t N>
+  Out& chars(const std::array<char, N>& a) {
+    return text(std::string_view(a.data(), N), N);
+  }
+
+ private:
+  std::vector<uint8_t>& b_;
+};
+
+class In {
+ public:
+  explicit In(const uint8_t* p) : p_(p) {}
+  uint8_t u8() { return *p_++; }
+  uint16_t u16() {
+    uint16_t lo = u8();
+    return static_cast<uint16_t>(lo | (u8() << 8));
+  }
+  uint32_t u32() {
+    uint32_t lo = u16();
+    return lo | (static_cast<uint32_t>(u16()) << 16);
+  }
+  template <size_t N>
+  void chars(std::array<char, N>& a) {
+    for (char& c : a) c = static_cast<char>(u8());
+  }
+
+ private:
+  const uint8_t* p_;
+};
+
+std::vector<uint8_t> encode_header(const DataHeader& h) {
+  std::vector<uint8_t> b;
+  b.reserve(kHeaderLength);
+  Out o(b);
+  o.u16(h.signature).u16(h.attributes).u8(h.key_count).u32(h.slot_count).u32(h.deleted_count);
+  o.u16(h.field_count).u16(h.picture_count).u16(h.array_count).u16(h.slot_length);
+  o.u32(h.data_offset).u32(h.highest).u32(h.lowest).u32(h.free_chain);
+  o.chars(h.record_name).chars(h.memo_name).chars(h.file_prefix).chars(h.record_prefix);
+  o.u16(h.memo_setting).u16(h.memo_setting2).u32(h.reserved).u32(h.stamp.time).u32(h.stamp.date);
+  o.u16(h.check_word);
+  assert(b.size() == kHeaderLength);
+  return b;
+}
+
+DataHeader decode_header(const uint8_t* p) {
+  DataHeader h;
+  In i(p);
+  h.signature = i.u16();
+  h.attributes = i.u16();
+  h.key_count = i.u8();
+  h.slot_count = i.u32();
+  h.deleted_count = i.u32();
+  h.field_count = i.u16();
+  h.picture_count = i.u16();
+  h.array_count = i.u16();
+  h.slot_length = i.u16();
+  h.data_offset = i.u32();
+  h.highest = i.u32();
+  h.lowest = i.u32();
+  h.free_chain = i.u32();
+  i.chars(h.record_name);
+  i.chars(h.memo_name);
+  i.chars(h.file_prefix);
+  i.chars(h.record_prefix);
+  h.memo_setting = i.u16();
+  h.memo_setting2 = i.u16();
+  h.reserved = i.u32();
+  h.stamp.time = i.u32();
+  h.stamp.date = i.u32();
+  h.check_word = i.u16();
+  return h;
+}
+
+std::vector<uint8_t> field_table(const FileDef& def) {
+  std::vector<uint8_t> b;
+  Out o(b);
+  for (const FieldDef* f : def.fields) {
+    o.u8(static_cast<uint8_t>(f->type)).text(f->name, kEntryNameLength).u16(f->offset).u16(f->length);
+    o.u8(f->digits).u8(f->decimals).u16(0).u16(0);
+  }
+  return b;
+}
+
+std::vector<uint8_t> key_entry(const KeyDef& key) {
+  std::vector<uint8_t> b;
+  Out o(b);
+  o.u8(key.component_count).text(key.name, kEntryNameLength).u8(key.flags).u8(key.length);
+  for (int c = 0; c < key.component_count; ++c) {
+    const FieldDef& f = *key.components[static_cast<size_t>(c)];
+    o.u8(static_cast<uint8_t>(f.type)).u16(f.number).u16(f.offset).u8(f.length);
+  }
+  return b;
+}
+
+std::string io_text(const std::string& path, int error) { return path + " :" + std::to_string(error); }
+
+void sleep_one_second() { std::this_thread::sleep_for(std::chrono::seconds(1)); }
+
+// Reads the header of an opening file; stops with 36 when it is short or not
+// a data file.
+DataHeader read_header(platform::File& file, std::string_view stop_text) {
+  uint8_t bytes[kHeaderLength];
+  platform::IoResult r = file.read_at(0, bytes, sizeof bytes);
+  if (r.error) halt(io_text(file.path(), r.error), r.error);
+  if (r.bytes < sizeof bytes) halt(std::string(stop_text), kInvalidDataFile);
+  DataHeader h = decode_header(bytes);
+  if (h.signature != kDataSignature) halt(std::string(stop_text), kInvalidDataFile);
+  return h;
+}
+
+}  // namespace
+
+Stamp next_stamp(const Stamp& previous) {
+  platform::Clock* clock = platform::services().clock;
+  platform::DateTime now = clock ? clock->now() : platform::DateTime{};
+  Stamp s;
+  s.time = static_cast<uint32_t>(((now.hour * 60 + now.minute) * 60 + now.second) * 100 + now.hundredths + 1);
+  s.date = static_cast<uint32_t>(day_number(now.year, now.month, now.day));
+  if (s.time == previous.time && (s.date & 0xFF) == (previous.date & 0xFF)) ++s.time;
+  return s;
+}
+
+DataHeader fresh_header(const FileDef& def) {
+  DataHeader h;
+  h.attributes = def.attributes;
+  h.key_count = static_cast<uint8_t>(def.keys.size());
+  h.field_count = static_cast<uint16_t>(def.fields.size());
+  h.slot_length = static_cast<uint16_t>(def.record_length + kSlotPrefixLength);
+  h.data_offset = data_offset(def);
+  h.record_name.fill(' ');
+  std::memcpy(h.record_name.data(), "RECORD", 6);
+  h.memo_name.fill(' ');
+  h.file_prefix.fill(' ');
+  std::memcpy(h.file_prefix.data(), def.prefix.data(), std::min<size_t>(def.prefix.size(), kPrefixLength));
+  h.record_prefix.fill(' ');
+  return h;
+}
+
+DataFile::DataFile(const FileDef& def, std::unique_ptr<platform::File> file, bool read_only,
+                   const DataHeader& header)
+    : def_(&def), file_(std::move(file)), read_only_(read_only), header_(header) {}
+
+uint32_t DataFile::records() const {
+  return header_.deleted_count > header_.slot_count ? 0 : header_.slot_count - header_.deleted_count;
+}
+
+uint64_t DataFile::slot_offset(uint32_t n) const {
+  return header_.data_offset + static_cast<uint64_t>(n - 1) * header_.slot_length;
+}
+
+void DataFile::os_halt(int error) const { halt(io_text(path(), error), error); }
+
+void DataFile::read_exact(uint64_t offset, void* buffer, size_t count) {
+  platform::IoResult r = file_->read_at(offset, buffer, count);
+  if (r.error) os_halt(r.error);
+  if (r.bytes < count) halt(path(), kInvalidDataFile);
+}
+
+void DataFile::write_exact(uint64_t offset, const void* buffer, size_t count) {
+  platform::IoResult r = file_->write_at(offset, buffer, count);
+  if (r.error) os_halt(r.error);
+}
+
+void DataFile::check_slot(uint32_t n) const {
+  if (n == 0 || n > header_.slot_count) halt(path(), kInvalidDataFile);
+}
+
+SlotPrefix DataFile::read_prefix(uint32_t n) {
+  check_slot(n);
+  uint8_t b[kSlotPrefixLength];
+  read_exact(slot_offset(n), b, sizeof b);
+  In i(b);
+  SlotPrefix p;
+  p.status = i.u8();
+  p.link = i.u32();
+  return p;
+}
+
+uint8_t DataFile::read_status(uint32_t n) {
+  uint8_t status = 0;
+  read_exact(slot_offset(n), &status, 1);
+  return status;
+}
+
+SlotRead DataFile::read_slot(uint32_t n, Record& rec) {
+  assert(&rec.def() == def_);
+  if (n == 0 || n > header_.slot_count) return SlotRead::kOutOfRange;
+  if (read_prefix(n).status & kSlotDeleted) return SlotRead::kDeleted;
+  auto bytes = rec.bytes();
+  // Read into a copy so that a slot cut short leaves the buffer as it was.
+  std::array<uint8_t, kMaxRecordLength> copy;
+  read_exact(slot_offset(n) + kSlotPrefixLength, copy.data(), bytes.size());
+  std::memcpy(bytes.data(), copy.data(), bytes.size());
+  return SlotRead::kLive;
+}
+
+void DataFile::write_slot(uint32_t n, const SlotPrefix& prefix, const Record& rec) {
+  assert(&rec.def() == def_);
+  check_slot(n);
+  std::vector<uint8_t> b;
+  b.reserve(kSlotPrefixLength + rec.bytes().size());
+  Out(b).u8(prefix.status).u32(prefix.link);
+  b.insert(b.end(), rec.bytes().begin(), rec.bytes().end());
+  write_exact(slot_offset(n), b.data(), b.size());
+}
+
+uint32_t DataFile::add_record(const Record& rec) {
+  uint32_t n = 0;
+  if ((header_.attributes & kAttrReuseSlots) && header_.free_chain != 0) {
+    SlotPrefix head = read_prefix(header_.free_chain);
+    if (head.status & kSlotDeleted) {
+      n = header_.free_chain;
+      header_.free_chain = head.link;
+      if (header_.deleted_count > 0) --header_.deleted_count;
+    }
+  }
+  if (n == 0) n = ++header_.slot_count;
+  write_slot(n, SlotPrefix{kSlotAdded, 0}, rec);
+  if (n > header_.highest) header_.highest = n;
+  if (n < header_.lowest || header_.lowest == 0) header_.lowest = n;
+  return n;
+}
+
+void DataFile::free_slot(uint32_t n) {
+  SlotPrefix p = read_prefix(n);
+  if (p.status & kSlotDeleted) return;
+  p.status = static_cast<uint8_t>((p.status | kSlotDeleted) & ~kSlotHeld);
+  p.link = header_.free_chain;
+  uint8_t b[kSlotPrefixLength];
+  b[0] = p.status;
+  pack_long(b + 1, static_cast<int32_t>(p.link));
+  write_exact(slot_offset(n), b, sizeof b);
+  header_.free_chain = n;
+  ++header_.deleted_count;
+
+  if (n == header_.highest) {
+    header_.highest = 0;
+    for (uint32_t k = n - 1; k >= 1; --k)
+      if (!(read_status(k) & kSlotDeleted)) {
+        header_.highest = k;
+        break;
+      }
+  }
+  if (n == header_.lowest) {
+    header_.lowest = 0;
+    for (uint32_t k = n + 1; k <= header_.slot_count; ++k)
+      if (!(read_status(k) & kSlotDeleted)) {
+        header_.lowest = k;
+        break;
+      }
+  }
+}
+
+void DataFile::write_header() {
+  header_.stamp = next_stamp(header_.stamp);
+  std::vector<uint8_t> b = encode_header(header_);
+  write_exact(0, b.data(), b.size());
+}
+
+void DataFile::flush() {
+  if (int error = file_->flush()) os_halt(error);
+}
+
+OpenResult open_data_file(const FileDef& def, const std::string& path, std::string_view stop_text,
+                          const WaitHook& wait) {
+  platform::Files& files = *platform::services().files;
+  OpenResult result;
+  int error = 0;
+  bool read_only = false;
+  std::unique_ptr<platform::File> file = files.open(path, platform::Access::kReadWriteDenyWrite, error);
+  if (!file) {
+    file = files.open(path, platform::Access::kReadOnly, error);
+    if (!file) {
+      result.code = error;
+      return result;
+    }
+    read_only = true;
+  }
+
+  DataHeader h = read_header(*file, stop_text);
+  while ((h.attributes & kAttrLocked) || h.reserved != 0) {
+    if (wait)
+      wait();
+    else
+      sleep_one_second();
+    h = read_header(*file, stop_text);
+  }
+  // Slots overlapping the header would overwrite it.
+  if (h.data_offset < kHeaderLength) halt(std::string(stop_text), kInvalidDataFile);
+  if (h.attributes & kAttrRefused) {
+    result.code = kDataFileDoesNotMatch;
+    return result;  // the handle closes here
+  }
+  if (h.slot_length != def.record_length + kSlotPrefixLength || h.key_count != def.keys.size() ||
+      (h.attributes & kAttrDeclared) != (def.attributes & kAttrDeclared))
+    halt(std::string(stop_text), kInvalidRecordDeclaration);
+
+  result.code = read_only ? kOpenedReadOnly : 0;
+  result.file = std::make_unique<DataFile>(def, std::move(file), read_only, h);
+  return result;
+}
+
+int create_data_file(const FileDef& def, const std::string& path, const KeyWrittenHook& key_written) {
+  platform::Files& files = *platform::services().files;
+  int error = 0;
+  std::unique_ptr<platform::File> file = files.open(path, platform::Access::kCreate, error);
+  if (!file) return error;
+
+  auto write = [&](uint64_t offset, const std::vector<uint8_t>& b) {
+    platform::IoResult r = file->write_at(offset, b.data(), b.size());
+    if (r.error) halt(io_text(path, r.error), r.error);
+    return offset + b.size();
+  };
+  DataHeader h = fresh_header(def);
+  h.stamp = next_stamp(Stamp{});
+  uint64_t at = write(0, encode_header(h));
+  at = write(at, field_table(def));
+  for (const KeyDef* key : def.keys) {
+    at = write(at, key_entry(*key));
+    if (key_written) key_written(*key);
+  }
+  assert(at == data_offset(def));
+  if (int e = file->flush()) halt(io_text(path, e), e);
+  return 0;
+}
+
+}  // namespace storage

@@ -1,0 +1,170 @@
+#include "storage/field_storage.h"
+
+#include <algorithm>
+#include <cassert>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace storage {
+namespace {
+
+constexpr uint8_t kNegative = 0x80;
+
+// Digit k (0-based, after the sign nibble) of a packed decimal. A damaged
+// nibble above 9 reads as 9 so that every reader sees the same number.
+int digit_at(const uint8_t* in, int k) {
+  int nibble = k + 1;
+  int v = (nibble % 2 == 0) ? in[nibble / 2] >> 4 : in[nibble / 2] & 0x0F;
+  return v > 9 ? 9 : v;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+void pack_string(uint8_t* out, int length, std::string_view text) {
+  size_t n = std::min<size_t>(text.size(), static_cast<size_t>(length));
+  std::memcpy(out, text.data(), n);
+  std::memset(out + n, ' ', static_cast<size_t>(length) - n);
+}
+
+std::string unpack_string(const uint8_t* in, int length) {
+  return std::string(reinterpret_cast<const char*>(in), static_cast<size_t>(length));
+}
+
+void pack_long(uint8_t* out, int32_t value) {
+  uint32_t u = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(u >> (8 * i));
+}
+
+int32_t unpack_long(const uint8_t* in) {
+  uint32_t u = 0;
+  for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(in[i]) << (8 * i);
+  return static_cast<int32_t>(u);
+}
+
+bool pack_decimal(uint8_t* out, int digits, int decimals, std::string_view text) {
+  // Parse: blanks, sign, mantissa with optional point, optional exponent, blanks.
+  size_t i = 0;
+  auto skip_blanks = [&] {
+    while (i < text.size() && text[i] == ' ') ++i;
+  };
+  skip_blanks();
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  std::vector<int> mantissa;
+  int64_t point = -1;  // digits before the point
+  for (; i < text.size(); ++i) {
+    if (is_digit(text[i])) {
+      mantissa.push_back(text[i] - '0');
+    } else if (text[i] == '.' && point < 0) {
+      point = static_cast<int64_t>(mantissa.size());
+    } else {
+      break;
+    }
+  }
+  if (mantissa.empty()) return false;
+  if (point < 0) point = static_cast<int64_t>(mantissa.size());
+  int64_t exponent = 0;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    bool exp_negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) exp_negative = text[i++] == '-';
+    if (i >= text.size() || !is_digit(text[i])) return false;
+    for (; i < text.size() && is_digit(text[i]); ++i)
+      if (exponent < 1'000'000'000) exponent = exponent * 10 + (text[i] - '0');  // saturates
+    if (exp_negative) exponent = -exponent;
+  }
+  skip_blanks();
+  if (i != text.size()) return false;
+
+  // Digit j of the mantissa stands for 10^(point + exponent - 1 - j). Keep the
+  // places 10^(digits-1) .. 10^-decimals; the place below decides rounding.
+  const int places = digits + decimals;
+  std::vector<int> kept(static_cast<size_t>(places), 0);
+  bool round_up = false;
+  for (size_t j = 0; j < mantissa.size(); ++j) {
+    int64_t power = point + exponent - 1 - static_cast<int64_t>(j);
+    if (power >= digits) continue;  // cut: only the low-order integer digits stay
+    if (power >= -decimals) {
+      kept[static_cast<size_t>(digits - 1 - power)] = mantissa[j];
+    } else if (power == -decimals - 1) {
+      round_up = mantissa[j] >= 5;
+    }
+  }
+  if (round_up) {
+    for (int k = places - 1; k >= 0; --k) {
+      if (++kept[static_cast<size_t>(k)] < 10) break;
+      kept[static_cast<size_t>(k)] = 0;  // a carry out of the top digit is cut with it
+    }
+  }
+  bool all_zero = true;
+  for (int d : kept) all_zero = all_zero && d == 0;
+
+  const int length = decimal_length(digits, decimals);
+  std::memset(out, 0, static_cast<size_t>(length));
+  if (!all_zero && negative) out[0] = kNegative;
+  for (int k = 0; k < places; ++k) {
+    int nibble = k + 1;
+    if (nibble % 2 == 0)
+      out[nibble / 2] |= static_cast<uint8_t>(kept[static_cast<size_t>(k)] << 4);
+    else
+      out[nibble / 2] |= static_cast<uint8_t>(kept[static_cast<size_t>(k)]);
+  }
+  return true;
+}
+
+void pack_decimal(uint8_t* out, int digits, int decimals, double value) {
+  if (!std::isfinite(value)) value = 0;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.15g", value);
+  bool ok = pack_decimal(out, digits, decimals, text);
+  assert(ok);
+  (void)ok;
+}
+
+void pack_decimal_scaled(uint8_t* out, int digits, int decimals, int64_t value) {
+  assert(digits + decimals <= kMaxScaledDigits);
+  std::string text = std::to_string(value) + "e-" + std::to_string(decimals);
+  bool ok = pack_decimal(out, digits, decimals, text);
+  assert(ok);
+  (void)ok;
+}
+
+int64_t unpack_decimal_scaled(const uint8_t* in, int digits, int decimals) {
+  assert(digits + decimals <= kMaxScaledDigits);
+  int64_t value = 0;
+  for (int k = 0; k < digits + decimals; ++k) value = value * 10 + digit_at(in, k);
+  return (in[0] & kNegative) ? -value : value;
+}
+
+std::string unpack_decimal_text(const uint8_t* in, int digits, int decimals) {
+  std::string integer;
+  std::string fraction;
+  bool all_zero = true;
+  for (int k = 0; k < digits + decimals; ++k) {
+    int d = digit_at(in, k);
+    all_zero = all_zero && d == 0;
+    if (k < digits) {
+      if (d != 0 || !integer.empty()) integer.push_back(static_cast<char>('0' + d));
+    } else {
+      fraction.push_back(static_cast<char>('0' + d));
+    }
+  }
+  std::string text = (in[0] & kNegative) && !all_zero ? "-" : "";
+  text += integer.empty() ? "0" : integer;
+  if (decimals > 0) text += "." + fraction;
+  return text;
+}
+
+double unpack_decimal(const uint8_t* in, int digits, int decimals) {
+  std::string text = unpack_decimal_text(in, digits, decimals);
+  double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+}  // namespace storage
