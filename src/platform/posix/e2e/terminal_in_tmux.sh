@@ -42,6 +42,15 @@ sleep 0.5
 t capture-pane -p -e -t e2e >"$work/capture"
 "$probe" check "$work/capture" || { cat -v "$work/capture" | head -15; fail "screen differs"; }
 
+# Too small a terminal asks for 80 x 25; back at full size the screen is repainted.
+t resize-window -t e2e -x 70 -y 20
+sleep 0.5
+t capture-pane -p -t e2e | head -1 | grep -q "at least 80 x 25" || fail "no request for a larger terminal"
+t resize-window -t e2e -x 100 -y 30
+sleep 0.5
+t capture-pane -p -e -t e2e >"$work/capture"
+"$probe" check "$work/capture" || fail "screen not repainted after resize"
+
 # Keys with extended keys on: Ctrl-Enter 280, Ctrl-Esc 279, F1 2049,
 # Ctrl-PgUp 284, Ctrl-Left 285, Home 261, a key typed after Ctrl-C.
 send() { t send-keys -t e2e "$@"; sleep 0.3; }
