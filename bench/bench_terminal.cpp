@@ -13,8 +13,8 @@
 namespace {
 
 using platform::Cell;
-using platform::CellGrid;
 using platform::cell_index;
+using platform::CellGrid;
 
 void box(CellGrid& g, int top, int left, int rows, int columns, uint8_t colour) {
   for (int r = top; r < top + rows; ++r) {
@@ -30,7 +30,8 @@ void box(CellGrid& g, int top, int left, int rows, int columns, uint8_t colour) 
 }
 
 void text(CellGrid& g, int row, int column, const char* s, uint8_t colour) {
-  for (int i = 0; s[i] && column + i < 80; ++i) g[cell_index(row, column + i)] = {static_cast<uint8_t>(s[i]), colour};
+  for (int i = 0; s[i] && column + i < 80; ++i)
+    g[cell_index(row, column + i)] = {static_cast<uint8_t>(s[i]), colour};
 }
 
 // A table screen: framed, headed, 18 rows of data.
@@ -41,8 +42,8 @@ CellGrid table_screen() {
   text(g, 1, 28, "INVENTORY BY PRODUCT NUMBER", 0x1E);
   for (int r = 3; r < 21; ++r) {
     char line[80];
-    std::snprintf(line, sizeof line, " %08d  WIDGET NUMBER %-5d  %6d  %10.2f  SHELF %02d   ", r * 1371, r, r * 7,
-                  r * 13.25, r);
+    std::snprintf(line, sizeof line, " %08d  WIDGET NUMBER %-5d  %6d  %10.2f  SHELF %02d   ", r * 1371, r,
+                  r * 7, r * 13.25, r);
     text(g, r, 3, line, r == 5 ? 0x70 : 0x1F);
   }
   text(g, 23, 2, "Ins Add  Enter Change  Del Delete  F1 Help  Ctrl-Esc Quit", 0x1B);

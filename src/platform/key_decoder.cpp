@@ -32,19 +32,32 @@ struct Variants {
 
 Variants variants_of(int key) {
   switch (key) {
-    case kEsc: return {kEsc, kShiftEsc, kCtrlEsc, kNone};
-    case kEnter: return {kEnter, kShiftEnter, kCtrlEnter, kNone};
-    case kBackspace: return {kBackspace, kShiftBackspace, kCtrlBackspace, kNone};
-    case kTab: return {kTab, kShiftTab, kNone, kNone};
-    case kKeypadPlus: return {kKeypadPlus, kShiftKeypadPlus, kNone, kNone};
-    case kKeypadMinus: return {kKeypadMinus, kShiftKeypadMinus, kNone, kNone};
-    case kLeft: return {kLeft, kLeft, kCtrlLeft, kNone};
-    case kRight: return {kRight, kRight, kCtrlRight, kNone};
-    case kHome: return {kHome, kHome, kCtrlHome, kNone};
-    case kEnd: return {kEnd, kEnd, kCtrlEnd, kNone};
-    case kPgUp: return {kPgUp, kPgUp, kCtrlPgUp, kNone};
-    case kPgDn: return {kPgDn, kPgDn, kCtrlPgDn, kNone};
-    default: break;
+    case kEsc:
+      return {kEsc, kShiftEsc, kCtrlEsc, kNone};
+    case kEnter:
+      return {kEnter, kShiftEnter, kCtrlEnter, kNone};
+    case kBackspace:
+      return {kBackspace, kShiftBackspace, kCtrlBackspace, kNone};
+    case kTab:
+      return {kTab, kShiftTab, kNone, kNone};
+    case kKeypadPlus:
+      return {kKeypadPlus, kShiftKeypadPlus, kNone, kNone};
+    case kKeypadMinus:
+      return {kKeypadMinus, kShiftKeypadMinus, kNone, kNone};
+    case kLeft:
+      return {kLeft, kLeft, kCtrlLeft, kNone};
+    case kRight:
+      return {kRight, kRight, kCtrlRight, kNone};
+    case kHome:
+      return {kHome, kHome, kCtrlHome, kNone};
+    case kEnd:
+      return {kEnd, kEnd, kCtrlEnd, kNone};
+    case kPgUp:
+      return {kPgUp, kPgUp, kCtrlPgUp, kNone};
+    case kPgDn:
+      return {kPgDn, kPgDn, kCtrlPgDn, kNone};
+    default:
+      break;
   }
   if (key >= kF1 && key < kF1 + 10) {
     int n = key - kF1;
@@ -58,11 +71,16 @@ Variants variants_of(int key) {
 int with_modifiers(int key, int mods) {
   Variants v = variants_of(key);
   switch (mods) {
-    case 0: return v.plain;
-    case kShift: return v.shift;
-    case kCtrl: return v.ctrl;
-    case kAlt: return v.alt;
-    default: return kNone;
+    case 0:
+      return v.plain;
+    case kShift:
+      return v.shift;
+    case kCtrl:
+      return v.ctrl;
+    case kAlt:
+      return v.alt;
+    default:
+      return kNone;
   }
 }
 
@@ -78,20 +96,25 @@ bool is_upper(char32_t u) { return u >= 'A' && u <= 'Z'; }
 // A key reported by its Unicode code point (kitty protocol, modifyOtherKeys).
 int key_from_code_point(long code, int mods) {
   switch (code) {
-    case 13: return with_modifiers(kEnter, mods);
-    case 27: return with_modifiers(kEsc, mods);
-    case 9: return with_modifiers(kTab, mods);
+    case 13:
+      return with_modifiers(kEnter, mods);
+    case 27:
+      return with_modifiers(kEsc, mods);
+    case 9:
+      return with_modifiers(kTab, mods);
     case 8:
-    case 127: return with_modifiers(kBackspace, mods);
+    case 127:
+      return with_modifiers(kBackspace, mods);
     case 32:
       return mods == 0 ? ' ' : mods == kShift ? kShiftSpace : mods == kCtrl ? kCtrlSpace : kNone;
-    default: break;
+    default:
+      break;
   }
   // The kitty protocol's keypad keys.
   if (code >= 57399 && code <= 57408) return mods & ~kShift ? kNone : '0' + static_cast<int>(code - 57399);
   static constexpr std::array<int, 19> kKeypad = {
-      '.',    '/',    kKeypadStar, kKeypadMinus, kKeypadPlus, kEnter, '=',   ',',   kLeft, kRight,
-      kUp,    kDown,  kPgUp,       kPgDn,        kHome,       kEnd,   kIns,  kDel,  kNone};
+      '.', '/',   kKeypadStar, kKeypadMinus, kKeypadPlus, kEnter, '=',  ',',  kLeft, kRight,
+      kUp, kDown, kPgUp,       kPgDn,        kHome,       kEnd,   kIns, kDel, kNone};
   if (code >= 57409 && code <= 57427) {
     int k = kKeypad[code - 57409];
     if (k < 256) return k == kNone || mods & ~kShift ? kNone : k;
@@ -100,8 +123,10 @@ int key_from_code_point(long code, int mods) {
   if (code < 0x20 || code > 0x10FFFF) return kNone;
   auto u = static_cast<char32_t>(code);
   switch (mods) {
-    case 0: return typed_character(u);
-    case kShift: return typed_character(is_lower(u) ? u - 32 : u);
+    case 0:
+      return typed_character(u);
+    case kShift:
+      return typed_character(is_lower(u) ? u - 32 : u);
     case kCtrl:
     case kCtrl | kShift:
       if (u == 'c' || u == 'C') return KeyDecoder::kBreak;
@@ -114,41 +139,74 @@ int key_from_code_point(long code, int mods) {
       if (is_upper(u)) return alt(static_cast<char>(u));
       if (u >= '0' && u <= '9') return alt_digit(static_cast<int>(u - '0'));
       return kNone;
-    default: return kNone;
+    default:
+      return kNone;
   }
 }
 
 // The named key of CSI n ~ (xterm, VTE, tmux, Linux console, rxvt).
 int tilde_key(long n) {
   switch (n) {
-    case 1: case 7: return kHome;
-    case 2: return kIns;
-    case 3: return kDel;
-    case 4: case 8: return kEnd;
-    case 5: return kPgUp;
-    case 6: return kPgDn;
-    case 11: case 12: case 13: case 14: case 15: return kF1 + static_cast<int>(n - 11);
-    case 17: case 18: case 19: case 20: case 21: return kF1 + 5 + static_cast<int>(n - 17);
-    case 23: return kF11;
-    case 24: return kF12;
-    default: return kNone;
+    case 1:
+    case 7:
+      return kHome;
+    case 2:
+      return kIns;
+    case 3:
+      return kDel;
+    case 4:
+    case 8:
+      return kEnd;
+    case 5:
+      return kPgUp;
+    case 6:
+      return kPgDn;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return kF1 + static_cast<int>(n - 11);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return kF1 + 5 + static_cast<int>(n - 17);
+    case 23:
+      return kF11;
+    case 24:
+      return kF12;
+    default:
+      return kNone;
   }
 }
 
 // The named key of a cursor-key final byte, or kNone.
 int cursor_key(char f) {
   switch (f) {
-    case 'A': return kUp;
-    case 'B': return kDown;
-    case 'C': return kRight;
-    case 'D': return kLeft;
-    case 'H': return kHome;
-    case 'F': return kEnd;
-    case 'P': return kF1;
-    case 'Q': return kF1 + 1;
-    case 'R': return kF1 + 2;
-    case 'S': return kF1 + 3;
-    default: return kNone;
+    case 'A':
+      return kUp;
+    case 'B':
+      return kDown;
+    case 'C':
+      return kRight;
+    case 'D':
+      return kLeft;
+    case 'H':
+      return kHome;
+    case 'F':
+      return kEnd;
+    case 'P':
+      return kF1;
+    case 'Q':
+      return kF1 + 1;
+    case 'R':
+      return kF1 + 2;
+    case 'S':
+      return kF1 + 3;
+    default:
+      return kNone;
   }
 }
 
@@ -189,14 +247,22 @@ size_t utf8_length(unsigned char lead) {
 
 int control_key(unsigned char b) {
   switch (b) {
-    case 0x00: return kCtrlSpace;
-    case 0x03: return KeyDecoder::kBreak;
-    case 0x08: return kCtrlBackspace;
-    case 0x09: return kTab;
-    case 0x0D: return kEnter;
-    case 0x1C: return kCtrlBackslash;
-    case 0x7F: return kBackspace;
-    default: break;
+    case 0x00:
+      return kCtrlSpace;
+    case 0x03:
+      return KeyDecoder::kBreak;
+    case 0x08:
+      return kCtrlBackspace;
+    case 0x09:
+      return kTab;
+    case 0x0D:
+      return kEnter;
+    case 0x1C:
+      return kCtrlBackslash;
+    case 0x7F:
+      return kBackspace;
+    default:
+      break;
   }
   if (b >= 0x01 && b <= 0x1A) return ctrl(static_cast<char>('A' + b - 1));
   return kNone;
@@ -254,7 +320,7 @@ KeyDecoder::Parsed KeyDecoder::parse(std::string_view s, bool timed_out) const {
     if (c == kEsc_ || c == 0x03) return {Parsed::kKey, 1, kEsc};
     if (c >= 0x20 && c < 0x7F) return {Parsed::kKey, 2, key_from_code_point(c, kAlt)};
     if (c >= 0x80) return {Parsed::kKey, 1, kNone};  // Alt with non-ASCII text: the text stays
-    return {Parsed::kKey, 2, kNone};                  // Alt with a control key
+    return {Parsed::kKey, 2, kNone};                 // Alt with a control key
   }
   if (b < 0x20 || b == 0x7F) return {Parsed::kKey, 1, control_key(b)};
   if (b < 0x80) return {Parsed::kKey, 1, b};
@@ -289,13 +355,22 @@ KeyDecoder::Parsed KeyDecoder::parse_csi(std::string_view s) const {
   if (f < 0x40 || f > 0x7E) return {Parsed::kKey, i, kNone};  // broken off: drop what came before
   size_t length = i + 1;
   std::string_view raw = s.substr(2, params_end - 2);
-  if (params_end != i || (!raw.empty() && raw[0] >= 0x3C)) return {Parsed::kKey, length, kNone};  // replies, private
+  if (params_end != i || (!raw.empty() && raw[0] >= 0x3C))
+    return {Parsed::kKey, length, kNone};  // replies, private
   Parameters p = parse_parameters(raw);
   int mods = modifier_bits(p.get(1, 0, 1));
   int key = kNone;
   switch (f) {
-    case 'A': case 'B': case 'C': case 'D': case 'H': case 'F':
-    case 'P': case 'Q': case 'R': case 'S':
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D':
+    case 'H':
+    case 'F':
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
       key = with_modifiers(cursor_key(static_cast<char>(f)), mods);
       break;
     case 'Z':
@@ -316,13 +391,18 @@ KeyDecoder::Parsed KeyDecoder::parse_csi(std::string_view s) const {
       }
       break;
     }
-    case '^': case '$': case '@': {  // rxvt: Ctrl, Shift, Ctrl-Shift
+    case '^':
+    case '$':
+    case '@': {  // rxvt: Ctrl, Shift, Ctrl-Shift
       int named = tilde_key(p.get(0));
       int m = f == '^' ? kCtrl : f == '$' ? kShift : kCtrl | kShift;
       if (named != kNone) key = with_modifiers(named, m);
       break;
     }
-    case 'a': case 'b': case 'c': case 'd':  // rxvt: Shift with a cursor key
+    case 'a':
+    case 'b':
+    case 'c':
+    case 'd':  // rxvt: Shift with a cursor key
       key = cursor_key(static_cast<char>(f - 'a' + 'A'));
       break;
     default:
@@ -350,18 +430,42 @@ KeyDecoder::Parsed KeyDecoder::parse_ss3(std::string_view s, bool timed_out) con
   size_t length = i + 1;
   int key = kNone;
   switch (f) {
-    case 'j': key = with_modifiers(kKeypadStar, mods); break;
-    case 'k': key = with_modifiers(kKeypadPlus, mods); break;
-    case 'm': key = with_modifiers(kKeypadMinus, mods); break;
-    case 'M': key = with_modifiers(kEnter, mods); break;
-    case 'o': key = mods == 0 ? '/' : kNone; break;
-    case 'n': key = mods == 0 ? '.' : kNone; break;
-    case 'X': key = mods == 0 ? '=' : kNone; break;
-    case 'l': key = mods == 0 ? ',' : kNone; break;
-    case 'a': key = kNone; break;  // rxvt Ctrl-Up, Ctrl-Down: no code
-    case 'b': key = kNone; break;
-    case 'c': key = kCtrlRight; break;
-    case 'd': key = kCtrlLeft; break;
+    case 'j':
+      key = with_modifiers(kKeypadStar, mods);
+      break;
+    case 'k':
+      key = with_modifiers(kKeypadPlus, mods);
+      break;
+    case 'm':
+      key = with_modifiers(kKeypadMinus, mods);
+      break;
+    case 'M':
+      key = with_modifiers(kEnter, mods);
+      break;
+    case 'o':
+      key = mods == 0 ? '/' : kNone;
+      break;
+    case 'n':
+      key = mods == 0 ? '.' : kNone;
+      break;
+    case 'X':
+      key = mods == 0 ? '=' : kNone;
+      break;
+    case 'l':
+      key = mods == 0 ? ',' : kNone;
+      break;
+    case 'a':
+      key = kNone;
+      break;  // rxvt Ctrl-Up, Ctrl-Down: no code
+    case 'b':
+      key = kNone;
+      break;
+    case 'c':
+      key = kCtrlRight;
+      break;
+    case 'd':
+      key = kCtrlLeft;
+      break;
     default:
       if (f >= 'p' && f <= 'y') {
         key = mods == 0 ? '0' + (f - 'p') : kNone;

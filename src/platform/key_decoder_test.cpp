@@ -42,22 +42,34 @@ TEST(KeyDecoder, SequencesOfRealTerminals) {
       {"xterm", "\x1b[15~\x1b[17~\x1b[21~\x1b[23~\x1b[24~", {2053, 2054, 2058, 2059, 2060}},
       {"xterm", "\x1b[1;2P\x1b[1;5P\x1b[1;3P\x1b[15;2~\x1b[21;5~", {3585, 2561, 3073, 3589, 2570}},
       {"xterm", "\x1b[Z\t\r\x7f\x08", {kShiftTab, kTab, kEnter, kBackspace, kCtrlBackspace}},
-      {"xterm keypad", "\x1bOj\x1bOk\x1bOm\x1bOM\x1bO2k\x1bO2m", {kKeypadStar, kKeypadPlus, kKeypadMinus, kEnter,
-                                                                    kShiftKeypadPlus, kShiftKeypadMinus}},
+      {"xterm keypad",
+       "\x1bOj\x1bOk\x1bOm\x1bOM\x1bO2k\x1bO2m",
+       {kKeypadStar, kKeypadPlus, kKeypadMinus, kEnter, kShiftKeypadPlus, kShiftKeypadMinus}},
       {"xterm keypad digits", "\x1bOp\x1bOy\x1bOn\x1bOo", {'0', '9', '.', '/'}},
-      {"xterm modifyOtherKeys", "\x1b[27;5;13~\x1b[27;5;27~\x1b[27;2;13~\x1b[27;2;27~",
+      {"xterm modifyOtherKeys",
+       "\x1b[27;5;13~\x1b[27;5;27~\x1b[27;2;13~\x1b[27;2;27~",
        {kCtrlEnter, kCtrlEsc, kShiftEnter, kShiftEsc}},
-      {"xterm modifyOtherKeys", "\x1b[27;5;97~\x1b[27;3;98~\x1b[27;5;92~\x1b[27;2;32~\x1b[27;5;32~",
+      {"xterm modifyOtherKeys",
+       "\x1b[27;5;97~\x1b[27;3;98~\x1b[27;5;92~\x1b[27;2;32~\x1b[27;5;32~",
        {ctrl('A'), alt('B'), kCtrlBackslash, kShiftSpace, kCtrlSpace}},
-      {"xterm Alt", "\x1b" "a\x1bZ\x1b" "1\x1b" "0", {alt('A'), alt('Z'), alt_digit(1), alt_digit(0)}},
-      {"control keys", std::string("\x01\x1a\x1c\x11\x13\x00", 6),
+      {"xterm Alt",
+       "\x1b"
+       "a\x1bZ\x1b"
+       "1\x1b"
+       "0",
+       {alt('A'), alt('Z'), alt_digit(1), alt_digit(0)}},
+      {"control keys",
+       std::string("\x01\x1a\x1c\x11\x13\x00", 6),
        {ctrl('A'), ctrl('Z'), kCtrlBackslash, ctrl('Q'), ctrl('S'), kCtrlSpace}},
       // kitty keyboard protocol, flag 1 (disambiguate).
-      {"kitty", "\x1b[27u\x1b[13;5u\x1b[27;5u\x1b[13;2u\x1b[127;5u\x1b[9;2u",
+      {"kitty",
+       "\x1b[27u\x1b[13;5u\x1b[27;5u\x1b[13;2u\x1b[127;5u\x1b[9;2u",
        {kEsc, kCtrlEnter, kCtrlEsc, kShiftEnter, kCtrlBackspace, kShiftTab}},
-      {"kitty", "\x1b[97;5u\x1b[97;6u\x1b[97;3u\x1b[49;3u\x1b[32;2u\x1b[32;5u",
+      {"kitty",
+       "\x1b[97;5u\x1b[97;6u\x1b[97;3u\x1b[49;3u\x1b[32;2u\x1b[32;5u",
        {ctrl('A'), ctrl('A'), alt('A'), alt_digit(1), kShiftSpace, kCtrlSpace}},
-      {"kitty keypad", "\x1b[57414u\x1b[57413u\x1b[57412;2u\x1b[57411u\x1b[57399u\x1b[57419u\x1b[57421;5u",
+      {"kitty keypad",
+       "\x1b[57414u\x1b[57413u\x1b[57412;2u\x1b[57411u\x1b[57399u\x1b[57419u\x1b[57421;5u",
        {kEnter, kKeypadPlus, kShiftKeypadMinus, kKeypadStar, '0', kUp, kCtrlPgUp}},
       {"kitty", "\x1b[P\x1b[1;5P\x1b[13~\x1b[1;5H\x1b[5;5~", {2049, 2561, kCtrlEsc, kCtrlHome, kCtrlPgUp}},
       {"kitty lock modifiers", "\x1b[13;69u\x1b[97;133u", {kCtrlEnter, ctrl('A')}},
@@ -67,7 +79,9 @@ TEST(KeyDecoder, SequencesOfRealTerminals) {
       {"tmux extended keys", "\x1b[13;5u\x1b[27;5u\x1b[13;2u", {kCtrlEnter, kCtrlEsc, kShiftEnter}},
       // Linux console and rxvt.
       {"linux", "\x1b[[A\x1b[[E\x1b[17~\x1b[1~\x1b[4~\x1b[A", {2049, 2053, 2054, kHome, kEnd, kUp}},
-      {"rxvt", "\x1b[7~\x1b[8~\x1b[5^\x1b[7^\x1bOd\x1bOc", {kHome, kEnd, kCtrlPgUp, kCtrlHome, kCtrlLeft, kCtrlRight}},
+      {"rxvt",
+       "\x1b[7~\x1b[8~\x1b[5^\x1b[7^\x1bOd\x1bOc",
+       {kHome, kEnd, kCtrlPgUp, kCtrlHome, kCtrlLeft, kCtrlRight}},
       // Typed text: code page 437 where a character exists, else nothing.
       {"text", "a\xc3\xa9Z\xc3\x9f\xe2\x82\xac~\xe2\x96\x91", {'a', 0x82, 'Z', 0xE1, '~', 0xB0}},
       {"broken UTF-8", "\xc3(\xff!", {'(', '!'}},
@@ -99,7 +113,9 @@ TEST(KeyDecoder, LoneEscWaitsForTheEscDelay) {
   d.feed("a");
   EXPECT_EQ(d.next(false), 'a');
 
-  d.feed("\x1b" "a");  // both bytes at once: Alt-A
+  d.feed(
+      "\x1b"
+      "a");  // both bytes at once: Alt-A
   EXPECT_EQ(d.next(false), alt('A'));
 
   d.feed("\x1bO");  // Esc O left alone is Alt-O
@@ -116,7 +132,8 @@ TEST(KeyDecoder, LoneEscWaitsForTheEscDelay) {
 }
 
 TEST(KeyDecoder, SequencesSplitAcrossReads) {
-  for (std::string bytes : {"\x1b[5;5~", "\x1b[13;5u", "\x1bOP", "\x1b[[B", "\xe2\x96\x91", "\x1b[27;5;13~"}) {
+  for (std::string bytes :
+       {"\x1b[5;5~", "\x1b[13;5u", "\x1bOP", "\x1b[[B", "\xe2\x96\x91", "\x1b[27;5;13~"}) {
     KeyDecoder whole;
     whole.feed(bytes);
     int expected = whole.next(false);

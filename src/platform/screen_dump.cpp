@@ -8,7 +8,8 @@ namespace platform {
 
 std::string dump_row(const CellGrid& cells, int row) {
   std::string out;
-  for (int c = 0; c < kScreenColumns; ++c) append_utf8(out, cp437_to_unicode(cells[cell_index(row, c)].character));
+  for (int c = 0; c < kScreenColumns; ++c)
+    append_utf8(out, cp437_to_unicode(cells[cell_index(row, c)].character));
   return out;
 }
 
@@ -41,7 +42,8 @@ std::string dump_attributes(const CellGrid& cells) {
 
 std::string dump_screen(const CellGrid& cells) {
   std::string out;
-  for (int r = 0; r < kScreenRows; ++r) out += dump_row(cells, r) + " | " + dump_attribute_row(cells, r) + "\n";
+  for (int r = 0; r < kScreenRows; ++r)
+    out += dump_row(cells, r) + " | " + dump_attribute_row(cells, r) + "\n";
   return out;
 }
 

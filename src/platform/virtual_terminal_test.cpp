@@ -26,7 +26,7 @@ TEST(ScriptedKeyboard, BreakEntryRaisesTheBreakFlag) {
   ServicesScope scope(s);
   EXPECT_FALSE(poll_break(services()));
   EXPECT_EQ(keyboard.read_key(), 'x');
-  EXPECT_TRUE(poll_break(services()));  // the poll reached the break
+  EXPECT_TRUE(poll_break(services()));   // the poll reached the break
   EXPECT_FALSE(poll_break(services()));  // consumed once
   EXPECT_EQ(keyboard.read_key(), 'y');
 }

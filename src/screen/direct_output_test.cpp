@@ -39,7 +39,8 @@ TEST_F(DirectOutput, RebuildMessageOnTheBottomLine) {
   BLANK_AREA();
   SET_COLOURS(0, 7);
   SHOW_TEXT(25, 1, CENTRE_TEXT("KEY FILE MUST BE REBUILT FOR INVENTRY", 80));
-  EXPECT_EQ(row_text(25), std::string(22, ' ') + "KEY FILE MUST BE REBUILT FOR INVENTRY" + std::string(21, ' '));
+  EXPECT_EQ(row_text(25),
+            std::string(22, ' ') + "KEY FILE MUST BE REBUILT FOR INVENTRY" + std::string(21, ' '));
   EXPECT_EQ(row_colours(25), "70:80");
   EXPECT_EQ(row_colours(24), "07:80");
 
@@ -55,7 +56,7 @@ TEST_F(DirectOutput, ColourOverrideAndWindowColour) {
   EXPECT_EQ(row_colours(5), "07:10 1F:20 07:50");
   EXPECT_EQ(row_colours(8), "07:80");
 
-  SET_COLOURS(0x1E, 4);  // foreground 14 with blink, red background
+  SET_COLOURS(0x1E, 4);             // foreground 14 with blink, red background
   SHOW_TEXT(2, 19, "abc\x18\x19");  // window-relative, cut at the window's right edge
   EXPECT_EQ(row_text(6).substr(28, 3), "ab ");
   EXPECT_EQ(row_colours(6), "07:10 1F:18 CE:2 07:50");

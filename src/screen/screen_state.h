@@ -28,14 +28,14 @@ struct Window {
 struct ScreenState {
   ScreenState() { cells.fill(platform::Cell{' ', 0x07}); }
   platform::CellGrid cells;
-  Window window;                 // the current window
-  bool override_on = false;      // SET_COLOURS with arguments switches it on
+  Window window;             // the current window
+  bool override_on = false;  // SET_COLOURS with arguments switches it on
   uint8_t override_colour = 0x07;
   bool cursor_visible = true;
-  int cursor_row = 1;            // 1-based, whole screen
+  int cursor_row = 1;  // 1-based, whole screen
   int cursor_column = 1;
   platform::CursorShape cursor_shape = platform::CursorShape::kUnderline;
-  bool changed = true;           // cells differ from what was last presented
+  bool changed = true;  // cells differ from what was last presented
 };
 
 // The state in use.

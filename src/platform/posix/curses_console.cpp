@@ -114,7 +114,8 @@ struct CursesConsole::State {
   KeyDecoder decoder;
   std::deque<int> ready;
   long last_byte_ms = 0;
-  struct sigaction old_term {}, old_hup {}, old_winch {};
+  struct sigaction old_term {
+  }, old_hup{}, old_winch{};
   bool restored = false;
   std::string disable_keys;  // undoes the requests for unambiguous keys
 };
@@ -162,7 +163,8 @@ CursesConsole::CursesConsole(ConsoleOptions options) : s_(std::make_unique<State
     for (int a = 0; a < 128; ++a) {
       int pair = colour_pair(static_cast<uint8_t>(a), s.depth);
       if (pair > 0 && (a & 0x08) == 0) {
-        init_pair(static_cast<short>(pair), static_cast<short>(terminal_colour(a & 15, s.depth, options.palette)),
+        init_pair(static_cast<short>(pair),
+                  static_cast<short>(terminal_colour(a & 15, s.depth, options.palette)),
                   static_cast<short>(terminal_colour((a >> 4) & 7, s.depth, options.palette)));
       }
     }

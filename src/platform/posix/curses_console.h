@@ -31,10 +31,10 @@ namespace platform {
 
 struct ConsoleOptions {
   Palette palette = Palette::kVga;
-  bool silent = false;        // no terminal bell for beeps
-  int esc_wait_ms = 30;       // how long a lone Esc waits for the rest of a sequence
-  bool fallback_keys = true;  // F2 = Ctrl-Enter, F3 = Ctrl-Esc
-  Signals* signals = nullptr; // raised when Ctrl-C arrives as a key sequence
+  bool silent = false;         // no terminal bell for beeps
+  int esc_wait_ms = 30;        // how long a lone Esc waits for the rest of a sequence
+  bool fallback_keys = true;   // F2 = Ctrl-Enter, F3 = Ctrl-Esc
+  Signals* signals = nullptr;  // raised when Ctrl-C arrives as a key sequence
   // For measurements: write to this stream instead of the terminal, as a
   // terminal of this type and size, without reading the keyboard.
   std::FILE* output = nullptr;

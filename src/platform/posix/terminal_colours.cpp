@@ -10,7 +10,7 @@ constexpr std::array<int, 8> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 // The VGA text colours as entries of the 256-colour palette: the 6x6x6 cube
 // level nearest 0xAA is 175 and nearest 0x55 is 95; dark gray is on the
 // gray ramp.
-constexpr std::array<int, 16> kVga256 = {16, 19, 34, 37, 124, 127, 130, 145,
+constexpr std::array<int, 16> kVga256 = {16,  19, 34, 37, 124, 127, 130, 145,
                                          240, 63, 83, 87, 203, 207, 227, 231};
 
 }  // namespace
@@ -20,9 +20,12 @@ int pc_to_ansi(int pc) { return kPcToAnsi[pc & 7] + (pc & 8); }
 int terminal_colour(int pc, ColourDepth depth, Palette palette) {
   pc &= 15;
   switch (depth) {
-    case ColourDepth::k256: return palette == Palette::kVga ? kVga256[pc] : pc_to_ansi(pc);
-    case ColourDepth::k16: return pc_to_ansi(pc);
-    default: return kPcToAnsi[pc & 7];
+    case ColourDepth::k256:
+      return palette == Palette::kVga ? kVga256[pc] : pc_to_ansi(pc);
+    case ColourDepth::k16:
+      return pc_to_ansi(pc);
+    default:
+      return kPcToAnsi[pc & 7];
   }
 }
 

@@ -24,8 +24,8 @@
 namespace {
 
 using platform::Cell;
-using platform::CellGrid;
 using platform::cell_index;
+using platform::CellGrid;
 
 constexpr int kColourRow = 4;  // rows 4-11: the 128 attributes, 16 per row, 5 cells apart
 
@@ -44,7 +44,8 @@ CellGrid test_screen() {
   put(1, 79, 0xBA, 0x1F);
   put(2, 0, 0xC8, 0x1F);
   put(2, 79, 0xBC, 0x1F);
-  const uint8_t glyphs[] = {0xB0, 0xB1, 0xB2, 0xDB, 0x18, 0x19, 0x1A, 0x1B, 0x10, 0x11, 0x82, 0xE1, 0x01, 0x7F, 0xC4, 0xB3};
+  const uint8_t glyphs[] = {0xB0, 0xB1, 0xB2, 0xDB, 0x18, 0x19, 0x1A, 0x1B,
+                            0x10, 0x11, 0x82, 0xE1, 0x01, 0x7F, 0xC4, 0xB3};
   for (size_t i = 0; i < sizeof glyphs; ++i) put(1, 2 + static_cast<int>(i), glyphs[i], 0x1F);
   static const char hex[] = "0123456789ABCDEF";
   for (int a = 0; a < 128; ++a) {
@@ -112,17 +113,28 @@ std::vector<std::vector<Seen>> parse_capture(const std::string& text) {
         if (p.empty()) p.push_back(0);
         for (size_t k = 0; k < p.size(); ++k) {
           int v = p[k];
-          if (v == 0) pen = Seen{};
-          else if (v == 1) pen.bold = true;
-          else if (v == 5) pen.blink = true;
-          else if (v == 22) pen.bold = false;
-          else if (v == 25) pen.blink = false;
-          else if (v >= 30 && v <= 37) pen.fg = v - 30;
-          else if (v >= 40 && v <= 47) pen.bg = v - 40;
-          else if (v >= 90 && v <= 97) pen.fg = v - 90 + 8;
-          else if (v >= 100 && v <= 107) pen.bg = v - 100 + 8;
-          else if (v == 39) pen.fg = -1;
-          else if (v == 49) pen.bg = -1;
+          if (v == 0)
+            pen = Seen{};
+          else if (v == 1)
+            pen.bold = true;
+          else if (v == 5)
+            pen.blink = true;
+          else if (v == 22)
+            pen.bold = false;
+          else if (v == 25)
+            pen.blink = false;
+          else if (v >= 30 && v <= 37)
+            pen.fg = v - 30;
+          else if (v >= 40 && v <= 47)
+            pen.bg = v - 40;
+          else if (v >= 90 && v <= 97)
+            pen.fg = v - 90 + 8;
+          else if (v >= 100 && v <= 107)
+            pen.bg = v - 100 + 8;
+          else if (v == 39)
+            pen.fg = -1;
+          else if (v == 49)
+            pen.bg = -1;
           else if ((v == 38 || v == 48) && k + 2 < p.size() && p[k + 1] == 5) {
             (v == 38 ? pen.fg : pen.bg) = p[k + 2];
             k += 2;
@@ -156,8 +168,10 @@ int check(const char* path) {
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < 80; ++c) {
       char32_t want = platform::cp437_to_unicode(expected[cell_index(r, c)].character);
-      char32_t got = r < static_cast<int>(rows.size()) && c < static_cast<int>(rows[r].size()) ? rows[r][c].ch : U' ';
-      if (want != got) fault(r, c, "character U+" + std::to_string(got) + " instead of U+" + std::to_string(want));
+      char32_t got =
+          r < static_cast<int>(rows.size()) && c < static_cast<int>(rows[r].size()) ? rows[r][c].ch : U' ';
+      if (want != got)
+        fault(r, c, "character U+" + std::to_string(got) + " instead of U+" + std::to_string(want));
     }
   }
   for (int a = 0; a < 128; ++a) {
@@ -171,14 +185,17 @@ int check(const char* path) {
     int bg = platform::terminal_colour(a >> 4 & 7, platform::ColourDepth::k256, platform::Palette::kVga);
     if (s.ch != U'\u2588' || s.fg != fg || s.bg != bg || s.blink || s.bold) {
       char buf[160];
-      std::snprintf(buf, sizeof buf, "attribute %02X shown as fg %d bg %d blink %d bold %d (want fg %d bg %d)", a, s.fg,
-                    s.bg, s.blink, s.bold, fg, bg);
+      std::snprintf(buf, sizeof buf,
+                    "attribute %02X shown as fg %d bg %d blink %d bold %d (want fg %d bg %d)", a, s.fg, s.bg,
+                    s.blink, s.bold, fg, bg);
       fault(r, c + 2, buf);
     }
   }
   const int blink_row = kColourRow + 8;  // one blinking cell, 0x9E: yellow on blue, blinking
-  const Seen* b = blink_row < static_cast<int>(rows.size()) && !rows[blink_row].empty() ? &rows[blink_row][0] : nullptr;
-  if (!b || b->ch != U'B' || !b->blink || b->fg != 227 || b->bg != 19) fault(blink_row, 0, "blinking cell wrong");
+  const Seen* b =
+      blink_row < static_cast<int>(rows.size()) && !rows[blink_row].empty() ? &rows[blink_row][0] : nullptr;
+  if (!b || b->ch != U'B' || !b->blink || b->fg != 227 || b->bg != 19)
+    fault(blink_row, 0, "blinking cell wrong");
   std::cout << (faults ? "capture differs" : "capture matches") << "\n";
   return faults ? 1 : 0;
 }
