@@ -42,8 +42,8 @@ enum class Access {
 };
 
 struct IoResult {
-  int error = 0;     // extended error number, 0 on success
-  size_t bytes = 0;  // bytes transferred; a read at the end of file is short with error 0
+  int error = 0;      // extended error number, 0 on success
+  size_t bytes = 0;   // bytes transferred; a read at the end of file is short with error 0
 };
 
 class File {

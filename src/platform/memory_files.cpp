@@ -77,7 +77,9 @@ std::unique_ptr<File> MemoryFiles::open(const std::string& path, Access access, 
   return std::make_unique<Handle>(path, it->second, access == Access::kReadWrite, false);
 }
 
-int MemoryFiles::remove(const std::string& path) { return nodes_.erase(path) ? 0 : kFileNotFound; }
+int MemoryFiles::remove(const std::string& path) {
+  return nodes_.erase(path) ? 0 : kFileNotFound;
+}
 
 bool MemoryFiles::exists(const std::string& path) { return nodes_.count(path) != 0; }
 
