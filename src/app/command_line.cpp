@@ -1,0 +1,119 @@
+#include "app/command_line.h"
+
+namespace app {
+namespace {
+
+// Words as the command line is counted: split at blanks and commas.
+int count_words(const std::vector<std::string>& args) {
+  int words = 0;
+  for (const std::string& arg : args) {
+    bool in_word = false;
+    for (char c : arg) {
+      bool separator = (c == ' ' || c == ',' || c == '\t');
+      if (!separator && !in_word) ++words;
+      in_word = !separator;
+    }
+  }
+  return words;
+}
+
+bool parse_palette(const std::string& value, Palette& palette) {
+  if (value == "vga") {
+    palette = Palette::kVga;
+    return true;
+  }
+  if (value == "ansi") {
+    palette = Palette::kAnsi;
+    return true;
+  }
+  return false;
+}
+
+bool truthy(const std::string& value) { return !value.empty() && value != "0" && value != "no"; }
+
+ParseResult usage_error(const std::string& what) {
+  ParseResult r;
+  r.outcome = ParseResult::kUsageError;
+  r.message = "inventory: " + what + "\nTry 'inventory --help' for more information.\n";
+  return r;
+}
+
+}  // namespace
+
+std::string usage_text() {
+  return "Usage: inventory [OPTION]...\n"
+         "Inventory manager for a small business, on an 80 x 25 text screen.\n"
+         "\n"
+         "  --dir=DIR           keep the data files in DIR (default: the current directory)\n"
+         "  --printer=TARGET    send reports to TARGET: a file (appended), a device such as\n"
+         "                      /dev/usb/lp0, or |COMMAND to pipe them into a command\n"
+         "                      (default: PRINTER.TXT in the data directory)\n"
+         "  --no-bell           never sound the terminal bell\n"
+         "  --palette=vga|ansi  fixed VGA colours (default) or the terminal's own theme\n"
+         "  --help              show this help and exit\n"
+         "  --version           show the version and exit\n"
+         "\n"
+         "Environment: INV_DIR, INV_PRINTER, INV_NO_BELL=1 and INV_PALETTE stand for the\n"
+         "switches of the same names; a switch on the command line wins.\n";
+}
+
+ParseResult parse_command_line(const std::vector<std::string>& args,
+                               const std::map<std::string, std::string>& environment) {
+  if (count_words(args) > kMaxWords) {
+    ParseResult r;
+    r.outcome = ParseResult::kTooManyWords;
+    r.message = "Too many arguments on the command line!\n";
+    return r;
+  }
+
+  ParseResult r;
+  Settings& s = r.settings;
+  auto env = [&](const char* name) -> const std::string* {
+    auto it = environment.find(name);
+    return it == environment.end() ? nullptr : &it->second;
+  };
+  if (auto v = env("INV_DIR")) s.dir = *v;
+  if (auto v = env("INV_PRINTER")) s.printer = *v;
+  if (auto v = env("INV_NO_BELL")) s.no_bell = truthy(*v);
+  if (auto v = env("INV_PALETTE"); v && !v->empty() && !parse_palette(*v, s.palette))
+    return usage_error("INV_PALETTE must be vga or ansi, not '" + *v + "'");
+
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    std::string name = a, value;
+    bool has_value = false;
+    if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+      name = a.substr(0, eq);
+      value = a.substr(eq + 1);
+      has_value = true;
+    }
+    // Switches that take a value also accept it as the next word.
+    auto take_value = [&]() -> bool {
+      if (has_value) return true;
+      if (i + 1 >= args.size()) return false;
+      value = args[++i];
+      return true;
+    };
+    if (name == "--help" && !has_value) {
+      s.help = true;
+    } else if (name == "--version" && !has_value) {
+      s.version = true;
+    } else if (name == "--no-bell" && !has_value) {
+      s.no_bell = true;
+    } else if (name == "--dir") {
+      if (!take_value() || value.empty()) return usage_error("--dir needs a directory");
+      s.dir = value;
+    } else if (name == "--printer") {
+      if (!take_value() || value.empty()) return usage_error("--printer needs a target");
+      s.printer = value;
+    } else if (name == "--palette") {
+      if (!take_value() || !parse_palette(value, s.palette))
+        return usage_error("--palette must be vga or ansi");
+    } else {
+      return usage_error("unrecognized option '" + a + "'");
+    }
+  }
+  return r;
+}
+
+}  // namespace app

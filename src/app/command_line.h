@@ -1,0 +1,47 @@
+#pragma once
+// The command line and the environment variables that stand for its
+// switches. The program needs no argument; the switches only say where the
+// data files live, where reports go and how the terminal looks and sounds.
+//
+//   --dir=DIR          data directory (INV_DIR); default the current directory
+//   --printer=TARGET   printer device (INV_PRINTER): a file, a device, or |COMMAND
+//   --no-bell          silence the beep (INV_NO_BELL=1)
+//   --palette=vga|ansi fixed VGA colours or the terminal's theme (INV_PALETTE)
+//   --help, --version
+//
+// A switch given on the command line wins over its environment variable.
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class Palette { kVga, kAnsi };
+
+struct Settings {
+  std::string dir;      // empty: the current directory
+  std::string printer;  // empty: the default printer file in the data directory
+  bool no_bell = false;
+  Palette palette = Palette::kVga;
+  bool help = false;
+  bool version = false;
+};
+
+struct ParseResult {
+  enum Outcome { kRun, kTooManyWords, kUsageError } outcome = kRun;
+  Settings settings;
+  std::string message;  // for kTooManyWords and kUsageError: what to print
+};
+
+// More than this many words (split at blanks and commas) end the program
+// at once.
+inline constexpr int kMaxWords = 18;
+
+ParseResult parse_command_line(const std::vector<std::string>& args,
+                               const std::map<std::string, std::string>& environment);
+
+// The text printed by --help.
+std::string usage_text();
+
+}  // namespace app

@@ -1,0 +1,57 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace app {
+namespace {
+
+using Env = std::map<std::string, std::string>;
+
+TEST(CommandLine, NineteenWordsEndTheProgram) {
+  // Eighteen words split at blanks and commas are allowed, the nineteenth is not.
+  std::vector<std::string> eighteen = {"a,b,c", "d e f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p",
+                                       "q",     "r"};
+  ParseResult r = parse_command_line(eighteen, {});
+  EXPECT_NE(r.outcome, ParseResult::kTooManyWords);
+
+  eighteen.push_back("s");
+  r = parse_command_line(eighteen, {});
+  EXPECT_EQ(r.outcome, ParseResult::kTooManyWords);
+  EXPECT_EQ(r.message, "Too many arguments on the command line!\n");
+}
+
+TEST(CommandLine, SwitchesAndTheirEnvironmentVariables) {
+  ParseResult r = parse_command_line({"--dir=/tmp/x", "--printer", "|lp", "--no-bell", "--palette=ansi"}, {});
+  ASSERT_EQ(r.outcome, ParseResult::kRun) << r.message;
+  EXPECT_EQ(r.settings.dir, "/tmp/x");
+  EXPECT_EQ(r.settings.printer, "|lp");
+  EXPECT_TRUE(r.settings.no_bell);
+  EXPECT_EQ(r.settings.palette, Palette::kAnsi);
+
+  Env env = {{"INV_DIR", "/env"}, {"INV_PRINTER", "/dev/usb/lp0"}, {"INV_NO_BELL", "1"}, {"INV_PALETTE", "ansi"}};
+  r = parse_command_line({}, env);
+  ASSERT_EQ(r.outcome, ParseResult::kRun);
+  EXPECT_EQ(r.settings.dir, "/env");
+  EXPECT_EQ(r.settings.printer, "/dev/usb/lp0");
+  EXPECT_TRUE(r.settings.no_bell);
+  EXPECT_EQ(r.settings.palette, Palette::kAnsi);
+
+  // The command line wins over the environment.
+  r = parse_command_line({"--dir=/cmd", "--palette=vga"}, env);
+  EXPECT_EQ(r.settings.dir, "/cmd");
+  EXPECT_EQ(r.settings.palette, Palette::kVga);
+}
+
+TEST(CommandLine, BadSwitchesAreUsageErrors) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--frobnicate"}, {"/B=N"}, {"--dir"}, {"--palette=mono"}, {"--help=yes"}, {"extra"}};
+  for (const auto& args : bad) {
+    ParseResult r = parse_command_line(args, {});
+    EXPECT_EQ(r.outcome, ParseResult::kUsageError) << args[0];
+    EXPECT_NE(r.message.find("inventory: "), std::string::npos);
+  }
+  EXPECT_EQ(parse_command_line({}, {{"INV_PALETTE", "pink"}}).outcome, ParseResult::kUsageError);
+}
+
+}  // namespace
+}  // namespace app
