@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "screen/picture.h"
+#include "screen/pictures.h"
+
+namespace screen {
+namespace {
+
+std::string stars(int n) { return std::string(static_cast<size_t>(n), '*'); }
+
+TEST(NumericPicture, FormatsValues) {
+  struct Case {
+    const Picture* picture;
+    double value;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {&kPricePicture, 1234.5, "  $1,234.50"},
+      {&kPricePicture, 12.5, "     $12.50"},
+      {&kPricePicture, 123.4, "    $123.40"},
+      {&kPricePicture, 123456, "$123,456.00"},
+      {&kPricePicture, 0, "      $0.00"},
+      {&kPricePicture, 0.5, "      $0.50"},
+      {&kPricePicture, 0.005, "      $0.01"},
+      {&kPricePicture, 2.675, "      $2.68"},  // 267.49999... as a binary product
+      {&kPricePicture, 1.005, "      $1.01"},
+      {&kPricePicture, 3 * 19.99, "     $59.97"},
+      {&kPricePicture, 9.995, "     $10.00"},  // carry adds an integer digit
+      {&kPricePicture, -12.5, "     $12.50"},  // no sign is shown
+      {&kPricePicture, 1e-20, "      $0.00"},  // exponent form of a tiny value
+      {&kPricePicture, 1.5e5, "$150,000.00"},
+      {&kPricePicture, 999999.994, "$999,999.99"},
+      {&kPricePicture, 999999.995, stars(11)},
+      {&kPricePicture, 1000000, stars(11)},
+      {&kPricePicture, 1e300, stars(11)},
+      {&kPricePicture, std::numeric_limits<double>::infinity(), stars(11)},
+      {&kPricePicture, std::nan(""), stars(11)},
+      {&kProductNumberPicture, 42, "    42"},
+      {&kProductNumberPicture, 999999, "999999"},
+      {&kProductNumberPicture, 1234567, stars(6)},
+      {&kProductNumberPicture, 0.5, "     1"},
+      {&kProductNumberPicture, 0.49, "     0"},
+      {&kQuantityPicture, 0, "      0"},
+      {&kQuantityPicture, -5, "      5"},
+      {&kExtendedPricePicture, 12345.678, "    $12,345.68"},
+      {&kExtendedPricePicture, 99999999.994, "$99,999,999.99"},
+      {&kExtendedPricePicture, 99999999.995, stars(14)},
+      {&kTotalValuePicture, 1234567890.12, "$1234,567,890.12"},
+      {&kTotalValuePicture, 1234567.5, "   $1,234,567.50"},
+      {&kTotalValuePicture, 0, "           $0.00"},
+      {&kTotalValuePicture, 9999999999.995, stars(16)},
+      {&kPageNumberPicture, 1, "  1"},
+      {&kPageNumberPicture, 999, "999"},
+      {&kPageNumberPicture, 1000, "***"},
+      {&kVendorCountPicture, 0, "      0"},
+      {&kVendorCountPicture, 100, "    100"},
+      {&kVendorCountPicture, 1234, "  1,234"},
+      {&kVendorCountPicture, 999999, "999,999"},
+      {&kVendorCountPicture, 1000000, stars(7)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(format_number(c.value, *c.picture), c.expected) << c.value;
+}
+
+TEST(NumericPicture, IntegersAreWrittenExactly) {
+  EXPECT_EQ(format_integer(123456, kProductNumberPicture), "123456");
+  EXPECT_EQ(format_integer(-5, kQuantityPicture), "      5");
+  EXPECT_EQ(format_integer(1234567890, kTotalValuePicture), "$1234,567,890.00");
+  EXPECT_EQ(format_integer(std::numeric_limits<int64_t>::min(), kTotalValuePicture), stars(16));
+}
+
+TEST(NumericPicture, CurrencyStaysAtItsTemplatePositionWhileEditing) {
+  EXPECT_EQ(format_number(12.5, kPricePicture, CurrencyPlacement::kTemplate), "$     12.50");
+  EXPECT_EQ(format_number(0, kPricePicture, CurrencyPlacement::kTemplate), "$      0.00");
+  EXPECT_EQ(format_number(1234.5, kPricePicture, CurrencyPlacement::kTemplate), "$  1,234.50");
+  EXPECT_EQ(format_number(1e6, kPricePicture, CurrencyPlacement::kTemplate), stars(11));
+}
+
+TEST(NumericPicture, BlankWhenZeroAndBelowOneWithoutRoom) {
+  constexpr Picture blank_zero = numeric_picture("##.##", true);
+  EXPECT_EQ(format_number(0, blank_zero), "     ");
+  EXPECT_EQ(format_number(0.001, blank_zero), " 0.00");
+  // Below one, the units 0 and the currency must both fit left of the point.
+  constexpr Picture tight = numeric_picture("$.##");
+  EXPECT_EQ(format_number(0.5, tight), "****");
+  EXPECT_EQ(format_number(0.5, numeric_picture("#.##")), "0.50");
+}
+
+TEST(NumericPicture, ReadsBack) {
+  struct Case {
+    const Picture* picture;
+    std::string text;
+    double expected;
+  };
+  const Case cases[] = {
+      {&kPricePicture, "  $1,234.50", 1234.5},
+      {&kPricePicture, "      $0.01", 0.01},
+      {&kPricePicture, "$     12.50", 12.5},
+      {&kPricePicture, "     -12.50", -12.5},
+      {&kPricePicture, stars(11), 0},
+      {&kPricePicture, "", 0},
+      {&kProductNumberPicture, "    42", 42},
+      {&kProductNumberPicture, "  4 2 ", 4020},  // a blank digit counts as 0
+      {&kQuantityPicture, "     (5", -5},
+      {&kTotalValuePicture, "$1234,567,890.12", 1234567890.12},
+      {&kVendorCountPicture, "  1,234", 1234},
+      {&kVendorCountPicture, "  1-234", -1234},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(read_number(c.text, *c.picture), c.expected) << c.text;
+}
+
+TEST(NumericPicture, EveryShownValueReadsBackToItself) {
+  const Picture* pictures[] = {&kProductNumberPicture, &kQuantityPicture,   &kPricePicture,
+                               &kExtendedPricePicture, &kTotalValuePicture, &kPageNumberPicture,
+                               &kVendorCountPicture};
+  uint64_t seed = 12345;
+  for (const Picture* p : pictures) {
+    const double scale = std::pow(10.0, p->decimals);
+    const auto limit = static_cast<uint64_t>(std::pow(10.0, p->total_digits));
+    for (int i = 0; i < 5000; ++i) {
+      seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+      // Spread the magnitudes: cut the random number to a random digit count.
+      const auto digits = static_cast<int>((seed >> 8) % (p->total_digits + 1));
+      const uint64_t units = (seed >> 20) % limit % static_cast<uint64_t>(std::pow(10.0, digits) + 0.5);
+      const double value = static_cast<double>(units) / scale;
+      const std::string text = format_number(value, *p);
+      ASSERT_EQ(text.size(), p->width);
+      ASSERT_DOUBLE_EQ(read_number(text, *p), value) << text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace screen

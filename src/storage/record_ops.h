@@ -1,0 +1,52 @@
+#pragma once
+// The record operations the procedures use, over the four data files of the
+// catalogue and their record buffers (storage::globals().record(id)).
+//
+// Every operation except eof, bof, POINTER, CLEAR and the error functions
+// sets ERROR_CODE to 0 when it starts. An operation either completes, or
+// leaves a code in ERROR_CODE and returns, or stops the program through
+// storage::halt() (damaged or mismatching files, refused disk operations).
+// Every change (ADD, PUT, DELETE) is written to the data file and its key
+// files and flushed before the operation returns.
+//
+// EOF is a macro of the C library, so the end-of-file and beginning-of-file
+// tests are spelled eof() and bof().
+
+#include <cstdint>
+#include <string_view>
+
+#include "storage/catalogue.h"
+
+namespace storage {
+
+// ---- error state ----
+int ERROR_CODE();
+std::string_view ERROR_TEXT();
+
+// ---- whole files ----
+int OPEN(const FileDef& file);
+int CREATE(const FileDef& file);
+void BUILD(const FileDef& file);
+int CLOSE(const FileDef& file);
+// Closes every open file (program end).
+void close_all();
+
+// ---- records ----
+void SET(const KeyDef& key);                       // start of key order
+void SET(const KeyDef& key, const KeyDef& value);  // position at the buffer's key value
+int NEXT(const FileDef& file);
+int PREVIOUS(const FileDef& file);
+void SKIP(const FileDef& file, int32_t count);
+int GET(const FileDef& file, int32_t record_number);
+int GET(const FileDef& file, const KeyDef& key);
+int ADD(const FileDef& file);
+int PUT(const FileDef& file);
+int DELETE(const FileDef& file);
+bool eof(const FileDef& file);
+bool bof(const FileDef& file);
+uint32_t POINTER(const FileDef& file);
+uint32_t RECORDS(const KeyDef& key);
+uint32_t RECORDS(const FileDef& file);  // always 0: only keys are counted
+void CLEAR(const FileDef& file);
+
+}  // namespace storage
