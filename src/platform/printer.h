@@ -14,6 +14,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/files.h"
+
 namespace platform {
 
 // The kinds of device failure the critical-error prompt tells apart.
