@@ -25,10 +25,16 @@ int counter(CounterVariable variable) {
 }
 
 // Stores into a DECIMAL(3,0) variable, which keeps the three low-order
-// digits (page 1000 shows as 0).
+// digits (page 1000 shows as 0). Packed here directly, as it changes with
+// every section printed: sign nibble 0 and the hundreds, then the tens and
+// the units.
 void set_counter(CounterVariable variable, int value) {
+  static_assert(storage::decimal_length(kCounterDigits, 0) == 2);
   if (!variable) return;
-  storage::pack_decimal_scaled((storage::globals().*variable).data(), kCounterDigits, 0, value);
+  const int kept = (value % 1000 + 1000) % 1000;
+  auto& bytes = storage::globals().*variable;
+  bytes[0] = static_cast<uint8_t>(kept / 100);
+  bytes[1] = static_cast<uint8_t>((kept / 10 % 10) << 4 | kept % 10);
 }
 
 // A DECIMAL field's value as the double nearest to its exact decimal value.
