@@ -29,7 +29,7 @@ enum class FailureKind : unsigned char {
 
 struct DeviceFailure {
   FailureKind kind = FailureKind::kGeneralFailure;
-  int os_error = 0;              // extended error number (21 not ready, 29 write fault, 39 disk full ...)
+  int os_error = 0;                 // extended error number (21 not ready, 29 write fault, 39 disk full ...)
   std::string_view device = "PRN";  // the failing device's name; the reports always print on PRN
 };
 

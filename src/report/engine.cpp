@@ -21,7 +21,8 @@ ReportState& state_of(const ReportDef& report) {
 
 int counter(CounterVariable variable) {
   if (!variable) return 0;
-  return static_cast<int>(storage::unpack_decimal_scaled((storage::globals().*variable).data(), kCounterDigits, 0));
+  return static_cast<int>(
+      storage::unpack_decimal_scaled((storage::globals().*variable).data(), kCounterDigits, 0));
 }
 
 // Stores into a DECIMAL(3,0) variable, which keeps the three low-order
@@ -70,8 +71,9 @@ std::string format_value(Value value, const screen::Picture& picture, const Repo
     case Value::kLine:
       return screen::format_integer(counter(report.line_variable), picture);
     case Value::kReportDate:
-      return picture.kind == screen::PictureKind::kDate ? screen::format_date(reports().report_date, picture)
-                                                        : screen::format_integer(reports().report_date, picture);
+      return picture.kind == screen::PictureKind::kDate
+                 ? screen::format_date(reports().report_date, picture)
+                 : screen::format_integer(reports().report_date, picture);
     case Value::kExtendedPrice:
     case Value::kTotalValue:
     case Value::kVendorCount:
@@ -97,7 +99,8 @@ void fill(char* text, const Placement& p, const ReportDef& report) {
       break;
     }
     case PlacementKind::kFormatted:
-      put(at, p.field ? format_field(*p.field, *p.picture) : format_value(p.value, *p.picture, report), p.width);
+      put(at, p.field ? format_field(*p.field, *p.picture) : format_value(p.value, *p.picture, report),
+          p.width);
       break;
     case PlacementKind::kPictureVariable:
       put(at, variable_text(p.value), p.width);

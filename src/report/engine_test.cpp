@@ -13,10 +13,12 @@ using namespace report::testing;
 // A small report: a one-line header "P###", two-line bodies, 4 body lines
 // per page, and a one-line footer that shows LINE.
 constexpr SectionText kHeaderText = section_text({{4, {{1, "P"}}}});
-constexpr Placement kHeaderFields[] = {formatted_value(kHeaderText, 1, 2, Value::kPage, screen::kPageNumberPicture)};
+constexpr Placement kHeaderFields[] = {
+    formatted_value(kHeaderText, 1, 2, Value::kPage, screen::kPageNumberPicture)};
 constexpr SectionText kBodyText = section_text({{1, {{1, "A"}}}, {1, {{1, "B"}}}});
 constexpr SectionText kFooterText = section_text({{4, {{1, "L"}}}});
-constexpr Placement kFooterFields[] = {formatted_value(kFooterText, 1, 2, Value::kLine, screen::kPageNumberPicture)};
+constexpr Placement kFooterFields[] = {
+    formatted_value(kFooterText, 1, 2, Value::kLine, screen::kPageNumberPicture)};
 extern const ReportDef kSmall;
 constexpr SectionDef kHeader{&kSmall, 1, kHeaderText.view(), kHeaderFields};
 constexpr SectionDef kBody{&kSmall, 2, kBodyText.view(), {}};
@@ -158,6 +160,19 @@ TEST(ReportEngine, NoPrinterIsNotReady) {
   print_prodno(source);
   EXPECT_EQ(handler_calls, 1);
   EXPECT_EQ(last_failure.kind, platform::FailureKind::kNotReady);
+}
+
+int break_checks = 0;
+
+TEST(ReportEngine, BreakCheckRunsBeforeEveryRecord) {
+  World world;
+  break_checks = 0;
+  reports().break_check = [] { ++break_checks; };
+  Products source(products(3));
+  print_prodno(source);
+  // The end-of-file test of each of the four read steps, the test before the
+  // loop and the loop's test before each of the three records.
+  EXPECT_EQ(break_checks, 4 + 1 + 3);
 }
 
 }  // namespace

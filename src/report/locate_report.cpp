@@ -52,8 +52,8 @@ void read_step(RecordSource& source, bool& end) {
 }  // namespace
 
 constexpr ReportDef LOCATE_TITLE_REPORT{2, nullptr, nullptr, 64, nullptr, nullptr};
-constexpr ReportDef LOCATE_REPORT{3, &storage::Globals::LINE, &storage::Globals::PAGE, 59, &LOCATE_HEADER,
-                                  &LOCATE_FOOTER};
+constexpr ReportDef LOCATE_REPORT{3,  &storage::Globals::LINE, &storage::Globals::PAGE,
+                                  59, &LOCATE_HEADER,          &LOCATE_FOOTER};
 
 constexpr SectionDef LOCATE_TITLE{&LOCATE_TITLE_REPORT, kTitleText.lines, kTitleText.view(), {}};
 constexpr SectionDef LOCATE_HEADER{&LOCATE_REPORT, kHeaderText.lines, kHeaderText.view(), kHeaderFields};

@@ -15,9 +15,9 @@ std::string title() { return blanks(21) + "INVENTORY REPORT BY PRODUCT LOCATION"
 
 std::string header(std::string_view page) {
   return blanks(22) + "Inventory as of October 5, 1989   " + "\n\r" +                                  //
-         blanks(67) + "Page " + std::string(page) + "\n\r" +                                            //
-         kRule + "\n\r" +                                                                                 //
-         " PRODUCT LOCATION   PRODUCT #     PRODUCT DESCRIPTION      QUANTITY  UNIT PRICE" + "\n\r" +    //
+         blanks(67) + "Page " + std::string(page) + "\n\r" +                                           //
+         kRule + "\n\r" +                                                                              //
+         " PRODUCT LOCATION   PRODUCT #     PRODUCT DESCRIPTION      QUANTITY  UNIT PRICE" + "\n\r" +  //
          kRule + "\n\r" + "\r";
 }
 
@@ -53,11 +53,11 @@ TEST(LocateReport, BlankAndLowerCaseLocationsPrintAsStored) {
       {9, "in the back", 0, 0, "BACK ROOM 12345678901"},
   });
   print_locate(source);
-  const std::string expected = title() + header("  1") + "\r" +
-                               detail("", "     7", "no place yet", "      1", "  $1,234.50") +
-                               detail("shelf a", "     8", "on the shelf", "      4", "      $0.01") +
-                               detail("BACK ROOM 1234567890", "     9", "in the back", "      0", "      $0.00") +
-                               "\r" + "\r" + footer(59 - 6);
+  const std::string expected =
+      title() + header("  1") + "\r" + detail("", "     7", "no place yet", "      1", "  $1,234.50") +
+      detail("shelf a", "     8", "on the shelf", "      4", "      $0.01") +
+      detail("BACK ROOM 1234567890", "     9", "in the back", "      0", "      $0.00") + "\r" + "\r" +
+      footer(59 - 6);
   EXPECT_EQ(world.printer.bytes(), expected);
 }
 

@@ -11,8 +11,8 @@ namespace {
 
 // A printer that takes nothing without saying why is treated as failing, so
 // that the loop below always ends or asks the operator.
-constexpr platform::DeviceFailure kNoProgress{platform::FailureKind::kGeneralFailure, platform::kGeneralFailure,
-                                              "PRN"};
+constexpr platform::DeviceFailure kNoProgress{platform::FailureKind::kGeneralFailure,
+                                              platform::kGeneralFailure, "PRN"};
 constexpr platform::DeviceFailure kNoPrinter{platform::FailureKind::kNotReady, platform::kNotReady, "PRN"};
 
 }  // namespace
@@ -30,10 +30,8 @@ void PrinterOutput::flush() {
     }
     const size_t taken = std::min(result.written, size - done);
     done += taken;
-    if (!result.failure) {
-      if (done < size && taken == 0) result.failure = kNoProgress;
-      else continue;
-    }
+    if (!result.failure && (done == size || taken > 0)) continue;
+    if (!result.failure) result.failure = kNoProgress;
     switch (platform::critical_error(*result.failure)) {
       case platform::Choice::kRetry:
         break;
@@ -53,7 +51,8 @@ void PrinterOutput::finish() {
   platform::Printer* printer = platform::services().printer;
   if (!printer) return;
   if (auto failure = printer->finish()) {
-    if (platform::critical_error(*failure) == platform::Choice::kAbort) throw platform::ProgramAbort{*failure};
+    if (platform::critical_error(*failure) == platform::Choice::kAbort)
+      throw platform::ProgramAbort{*failure};
   }
 }
 

@@ -54,15 +54,16 @@ void read_step(RecordSource& source, bool& end) {
     end = true;
   } else {
     source.next();
-    reports().extended_price.assign(field_value(storage::INV_QUANTITY) * field_value(storage::INV_PURCH_PRICE));
+    reports().extended_price.assign(field_value(storage::INV_QUANTITY) *
+                                    field_value(storage::INV_PURCH_PRICE));
   }
 }
 
 }  // namespace
 
 constexpr ReportDef PRODNO_TITLE_REPORT{0, nullptr, nullptr, 64, nullptr, nullptr};
-constexpr ReportDef PRODNO_REPORT{1, &storage::Globals::LINE, &storage::Globals::PAGE, 59, &PRODNO_HEADER,
-                                  &PRODNO_FOOTER};
+constexpr ReportDef PRODNO_REPORT{1,  &storage::Globals::LINE, &storage::Globals::PAGE,
+                                  59, &PRODNO_HEADER,          &PRODNO_FOOTER};
 
 constexpr SectionDef PRODNO_TITLE{&PRODNO_TITLE_REPORT, kTitleText.lines, kTitleText.view(), {}};
 constexpr SectionDef PRODNO_HEADER{&PRODNO_REPORT, kHeaderText.lines, kHeaderText.view(), kHeaderFields};

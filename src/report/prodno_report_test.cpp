@@ -15,9 +15,9 @@ const std::string kOct5 = "October 5, 1989   ";
 std::string title() { return blanks(23) + "INVENTORY REPORT BY PRODUCT NUMBER" + "\n\n\r\r"; }
 
 std::string header(std::string_view page, const std::string& date = kOct5) {
-  return blanks(67) + "Page " + std::string(page) + "\n\r" +                                          //
-         blanks(23) + "Inventory as of " + date + "\n\r" +                                               //
-         kRule + "\n\r" +                                                                                 //
+  return blanks(67) + "Page " + std::string(page) + "\n\r" +                                            //
+         blanks(23) + "Inventory as of " + date + "\n\r" +                                              //
+         kRule + "\n\r" +                                                                               //
          "PRODUCT #      GENERAL DESCRIPTION         QUANTITY    PRICE      EXTENDED PRICE" + "\n\r" +  //
          kRule + "\n\r" + "\r";
 }
@@ -88,7 +88,8 @@ TEST(ProdnoReport, NegativeExtendedPriceLowersTheTotalThoughItPrintsWithoutSign)
   Products source({{1, "returned", -3, 10, ""}, {2, "kept", 1, 5, ""}});
   print_prodno(source);
   const std::string& out = world.printer.bytes();
-  EXPECT_NE(out.find(detail("     1", "returned", "      3", "     $10.00", "        $30.00")), std::string::npos);
+  EXPECT_NE(out.find(detail("     1", "returned", "      3", "     $10.00", "        $30.00")),
+            std::string::npos);
   // -30 + 5 = -25: the magnitude shows.
   EXPECT_NE(out.find(totals("          $25.00")), std::string::npos);
 }
@@ -110,8 +111,8 @@ TEST(ProdnoReport, PageBreaksAndTheTotalsMovingToANewPage) {
       {58, details(1, 58) + "\r" + footer(1) + header("  2") + totals("          $58.00") + footer(57)},
       {59, details(1, 59) + "\r" + footer(0) + header("  2") + totals("          $59.00") + footer(57)},
       // The 60th detail line starts page 2.
-      {60, details(1, 59) + footer(0) + header("  2") + numbered_detail(60) + "\r" + totals("          $60.00") +
-               footer(56)},
+      {60, details(1, 59) + footer(0) + header("  2") + numbered_detail(60) + "\r" +
+               totals("          $60.00") + footer(56)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.products);

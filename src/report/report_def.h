@@ -138,23 +138,35 @@ consteval Placement string_field(const SectionText& t, int line, int column, con
   return {PlacementKind::kString, t.offset(line, column, width), static_cast<uint8_t>(width), &field};
 }
 
-consteval Placement formatted_field(const SectionText& t, int line, int column, const storage::FieldDef& field,
-                                    const screen::Picture& picture) {
+consteval Placement formatted_field(const SectionText& t, int line, int column,
+                                    const storage::FieldDef& field, const screen::Picture& picture) {
   if (field.type == storage::FieldType::kString) throw "section: a STRING field needs string_field";
-  return {PlacementKind::kFormatted, t.offset(line, column, picture.width), picture.width, &field,
-          Value::kNone, &picture};
+  return {PlacementKind::kFormatted,
+          t.offset(line, column, picture.width),
+          picture.width,
+          &field,
+          Value::kNone,
+          &picture};
 }
 
 consteval Placement formatted_value(const SectionText& t, int line, int column, Value value,
                                     const screen::Picture& picture) {
-  return {PlacementKind::kFormatted, t.offset(line, column, picture.width), picture.width, nullptr, value,
+  return {PlacementKind::kFormatted,
+          t.offset(line, column, picture.width),
+          picture.width,
+          nullptr,
+          value,
           &picture};
 }
 
 consteval Placement picture_variable(const SectionText& t, int line, int column, Value value,
                                      const screen::Picture& picture) {
-  return {PlacementKind::kPictureVariable, t.offset(line, column, picture.width), picture.width, nullptr,
-          value, &picture};
+  return {PlacementKind::kPictureVariable,
+          t.offset(line, column, picture.width),
+          picture.width,
+          nullptr,
+          value,
+          &picture};
 }
 
 struct ReportDef;
@@ -167,15 +179,16 @@ struct SectionDef {
 };
 
 // A shared DECIMAL(3,0) global (PAGE or LINE) as a report variable.
-using CounterVariable = std::array<uint8_t, storage::decimal_length(storage::kPageLineDigits, 0)> storage::Globals::*;
+using CounterVariable =
+    std::array<uint8_t, storage::decimal_length(storage::kPageLineDigits, 0)> storage::Globals::*;
 
 struct ReportDef {
-  uint8_t state_index;                    // the report's slot in the engine's state
-  CounterVariable line_variable;          // null: none
-  CounterVariable page_variable;          // null: none
-  uint8_t page_length;                    // body lines per page; 0: no paging
-  const SectionDef* page_header;          // null: none
-  const SectionDef* page_footer;          // null: none
+  uint8_t state_index;            // the report's slot in the engine's state
+  CounterVariable line_variable;  // null: none
+  CounterVariable page_variable;  // null: none
+  uint8_t page_length;            // body lines per page; 0: no paging
+  const SectionDef* page_header;  // null: none
+  const SectionDef* page_footer;  // null: none
 };
 
 }  // namespace report

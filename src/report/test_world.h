@@ -104,9 +104,13 @@ using Vendors = ListSource<Vendor>;
 
 inline std::string blanks(size_t n) { return std::string(n, ' '); }
 // Right-aligned in a width, as the number pictures place integers.
-inline std::string right(std::string_view s, size_t width) { return blanks(width - s.size()) + std::string(s); }
+inline std::string right(std::string_view s, size_t width) {
+  return blanks(width - s.size()) + std::string(s);
+}
 // Left-aligned and padded, as STRING fields print.
-inline std::string left(std::string_view s, size_t width) { return std::string(s) + blanks(width - s.size()); }
+inline std::string left(std::string_view s, size_t width) {
+  return std::string(s) + blanks(width - s.size());
+}
 // The page footer: a carriage return, the padding line feeds, the footer's
 // lone carriage return.
 inline std::string footer(size_t padding) { return "\r" + std::string(padding, '\n') + "\r"; }

@@ -40,13 +40,18 @@ constexpr SectionText kDetailText = section_text({
     {77, {{3, kHyphens.view()}}},
 });
 constexpr Placement kDetailFields[] = {
-    string_field(kDetailText, 2, 14, VEN_VENDOR_NAME, 20),  string_field(kDetailText, 2, 63, VEN_VENDOR_FIRST, 10),
-    string_field(kDetailText, 3, 14, VEN_VENDOR_ADD1, 20),  string_field(kDetailText, 3, 63, VEN_VENDOR_LAST, 14),
-    string_field(kDetailText, 4, 14, VEN_VENDOR_ADD2, 20),  string_field(kDetailText, 4, 63, VEN_VENDOR_PHONE, 14),
-    string_field(kDetailText, 5, 14, VEN_VENDOR_CITY, 16),  string_field(kDetailText, 5, 32, VEN_VENDOR_STATE, 2),
+    string_field(kDetailText, 2, 14, VEN_VENDOR_NAME, 20),
+    string_field(kDetailText, 2, 63, VEN_VENDOR_FIRST, 10),
+    string_field(kDetailText, 3, 14, VEN_VENDOR_ADD1, 20),
+    string_field(kDetailText, 3, 63, VEN_VENDOR_LAST, 14),
+    string_field(kDetailText, 4, 14, VEN_VENDOR_ADD2, 20),
+    string_field(kDetailText, 4, 63, VEN_VENDOR_PHONE, 14),
+    string_field(kDetailText, 5, 14, VEN_VENDOR_CITY, 16),
+    string_field(kDetailText, 5, 32, VEN_VENDOR_STATE, 2),
 };
 
-constexpr SectionText kTotalsText = section_text({{}, {79, {{1, kAsterisks.view()}}}, {77, {{45, "TOTAL NUMBER OF VENDORS :"}}}});
+constexpr SectionText kTotalsText =
+    section_text({{}, {79, {{1, kAsterisks.view()}}}, {77, {{45, "TOTAL NUMBER OF VENDORS :"}}}});
 constexpr Placement kTotalsFields[] = {
     picture_variable(kTotalsText, 3, 71, Value::kVendorCount, kVendorCountPicture),
 };
@@ -66,8 +71,8 @@ void read_step(RecordSource& source, bool& end) {
 }  // namespace
 
 constexpr ReportDef VENDOR_TITLE_REPORT{4, nullptr, nullptr, 64, nullptr, nullptr};
-constexpr ReportDef VENDOR_REPORT{5, &storage::Globals::LINE, &storage::Globals::PAGE, 61, &VENDOR_HEADER,
-                                  &VENDOR_FOOTER};
+constexpr ReportDef VENDOR_REPORT{5,  &storage::Globals::LINE, &storage::Globals::PAGE,
+                                  61, &VENDOR_HEADER,          &VENDOR_FOOTER};
 
 constexpr SectionDef VENDOR_TITLE{&VENDOR_TITLE_REPORT, kTitleText.lines, kTitleText.view(), kTitleFields};
 constexpr SectionDef VENDOR_HEADER{&VENDOR_REPORT, kHeaderText.lines, kHeaderText.view(), kHeaderFields};

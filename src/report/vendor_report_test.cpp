@@ -21,22 +21,24 @@ std::string header(std::string_view page) {
 }
 
 std::string detail(const Vendor& v) {
-  return "  " + kRule + "\n\r" +                                                                             //
-         blanks(6) + "NAME : " + left(v.name, 20) + blanks(8) + "CONTACT FIRST NAME : " + left(v.first, 10) +  //
-         "\n\r" +                                                                                            //
-         blanks(3) + "ADDRESS : " + left(v.add1, 20) + blanks(9) + "CONTACT LAST NAME : " + left(v.last, 14) +  //
-         "\n\r" +                                                                                            //
-         blanks(3) + "ADDRESS : " + left(v.add2, 20) + blanks(10) + "TELEPHONE NUMBER : " +                  //
-         left(v.phone, 14) + "\n\r" +                                                                        //
-         blanks(2) + "CITY, ST : " + left(v.city, 16) + blanks(2) + left(v.state, 2) + "\n\r" +              //
-         "  " + kRule + "\n\r\r";
+  std::string s = "  " + kRule + "\n\r";
+  s += blanks(6) + "NAME : " + left(v.name, 20) + blanks(8) + "CONTACT FIRST NAME : " + left(v.first, 10) +
+       "\n\r";
+  s += blanks(3) + "ADDRESS : " + left(v.add1, 20) + blanks(9) + "CONTACT LAST NAME : " + left(v.last, 14) +
+       "\n\r";
+  s += blanks(3) + "ADDRESS : " + left(v.add2, 20) + blanks(10) + "TELEPHONE NUMBER : " + left(v.phone, 14) +
+       "\n\r";
+  s += blanks(2) + "CITY, ST : " + left(v.city, 16) + blanks(2) + left(v.state, 2) + "\n\r";
+  s += "  " + kRule + "\n\r\r";
+  return s;
 }
 
 std::string totals(std::string_view count) {
   return "\n\r" + kStars + "\n\r" + blanks(44) + "TOTAL NUMBER OF VENDORS : " + std::string(count) + "\n\r\r";
 }
 
-const Vendor kAcme{"ACME TOOLS", "12 MAIN ST", "SUITE 4", "SPRINGFIELD", "IL", "Smith", "John", "(217) 555-0100"};
+const Vendor kAcme{"ACME TOOLS", "12 MAIN ST", "SUITE 4", "SPRINGFIELD",
+                   "IL",         "Smith",      "John",    "(217) 555-0100"};
 const Vendor kBlank{};
 
 std::vector<Vendor> many(int count) { return std::vector<Vendor>(static_cast<size_t>(count), kAcme); }
