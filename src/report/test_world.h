@@ -39,16 +39,18 @@ class World {
   platform::ServicesScope scope_;
 };
 
+// Texts default to "" rather than a null view: storing a null view into a
+// STRING field copies from a null pointer.
 struct Product {
   double number = 0;
-  std::string_view description;
+  std::string_view description = "";
   double quantity = 0;
   double price = 0;
-  std::string_view location;
+  std::string_view location = "";
 };
 
 struct Vendor {
-  std::string_view name, add1, add2, city, state, last, first, phone;
+  std::string_view name = "", add1 = "", add2 = "", city = "", state = "", last = "", first = "", phone = "";
 };
 
 // Hands out a list in order; `on_read` (when set) runs as record `read_at`
