@@ -132,9 +132,10 @@ std::string format_digits(std::string_view text, const Picture& p, CurrencyPlace
 std::string format_number(double value, const Picture& picture, CurrencyPlacement currency) {
   if (picture.kind != PictureKind::kNumeric) return format(value, picture);
   if (!std::isfinite(value)) return overflow(picture);
+  // The same text as printf's "%.14g", without printf's cost.
   char text[64];
-  std::snprintf(text, sizeof text, "%.14g", value);
-  return format_digits(text, picture, currency);
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 14).ptr;
+  return format_digits(std::string_view(text, static_cast<size_t>(end - text)), picture, currency);
 }
 
 std::string format_integer(int64_t value, const Picture& picture, CurrencyPlacement currency) {

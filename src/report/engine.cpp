@@ -1,0 +1,224 @@
+#include "report/engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
+#include "platform/clock.h"
+#include "platform/services.h"
+#include "storage/day_number.h"
+#include "storage/field_storage.h"
+
+namespace report {
+namespace {
+
+constexpr int kCounterDigits = storage::kPageLineDigits;
+
+ReportState& state_of(const ReportDef& report) {
+  assert(report.state_index < kMaxReports);
+  return reports().reports[report.state_index];
+}
+
+int counter(CounterVariable variable) {
+  if (!variable) return 0;
+  return static_cast<int>(
+      storage::unpack_decimal_scaled((storage::globals().*variable).data(), kCounterDigits, 0));
+}
+
+// Stores into a DECIMAL(3,0) variable, which keeps the three low-order
+// digits (page 1000 shows as 0). Packed here directly, as it changes with
+// every section printed: sign nibble 0 and the hundreds, then the tens and
+// the units.
+void set_counter(CounterVariable variable, int value) {
+  static_assert(storage::decimal_length(kCounterDigits, 0) == 2);
+  if (!variable) return;
+  const int kept = (value % 1000 + 1000) % 1000;
+  auto& bytes = storage::globals().*variable;
+  bytes[0] = static_cast<uint8_t>(kept / 100);
+  bytes[1] = static_cast<uint8_t>((kept / 10 % 10) << 4 | kept % 10);
+}
+
+// A DECIMAL field's value as the double nearest to its exact decimal value.
+double decimal_value(const storage::Record& record, const storage::FieldDef& field) {
+  static constexpr double kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+  const int64_t units =
+      storage::unpack_decimal_scaled(record.field_bytes(field).data(), field.digits, field.decimals);
+  if (field.decimals < std::size(kScale)) return static_cast<double>(units) / kScale[field.decimals];
+  return record.get_decimal(field);
+}
+
+std::string format_field(const storage::FieldDef& field, const screen::Picture& picture) {
+  const storage::Record& record = storage::globals().record(field.file);
+  switch (field.type) {
+    case storage::FieldType::kDecimal:
+      return screen::format_number(decimal_value(record, field), picture);
+    case storage::FieldType::kLong:
+    case storage::FieldType::kShort: {
+      const int32_t value = record.get_long(field);
+      return picture.kind == screen::PictureKind::kDate ? screen::format_date(value, picture)
+                                                        : screen::format_integer(value, picture);
+    }
+    case storage::FieldType::kString:
+      break;
+  }
+  return screen::format_text(record.get_string(field), picture);
+}
+
+std::string format_value(Value value, const screen::Picture& picture, const ReportDef& report) {
+  switch (value) {
+    case Value::kPage:
+      return screen::format_integer(counter(report.page_variable), picture);
+    case Value::kLine:
+      return screen::format_integer(counter(report.line_variable), picture);
+    case Value::kReportDate:
+      return picture.kind == screen::PictureKind::kDate
+                 ? screen::format_date(reports().report_date, picture)
+                 : screen::format_integer(reports().report_date, picture);
+    case Value::kExtendedPrice:
+    case Value::kTotalValue:
+    case Value::kVendorCount:
+      return screen::format_text(variable_text(value), picture);
+    case Value::kNone:
+      break;
+  }
+  return screen::empty_template(picture);
+}
+
+void put(char* at, std::string_view text, size_t width) {
+  const size_t n = std::min(text.size(), width);
+  std::memcpy(at, text.data(), n);
+  std::memset(at + n, ' ', width - n);
+}
+
+void fill(char* text, const Placement& p, const ReportDef& report) {
+  char* at = text + p.offset;
+  switch (p.kind) {
+    case PlacementKind::kString: {
+      const auto bytes = storage::globals().record(p.field->file).field_bytes(*p.field);
+      put(at, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), p.width);
+      break;
+    }
+    case PlacementKind::kFormatted:
+      put(at, p.field ? format_field(*p.field, *p.picture) : format_value(p.value, *p.picture, report),
+          p.width);
+      break;
+    case PlacementKind::kPictureVariable:
+      put(at, variable_text(p.value), p.width);
+      break;
+  }
+}
+
+// Fills a section's fields and appends its text to the output.
+void write_section(const SectionDef& section, const ReportDef& report) {
+  char* text = reports().output.append(section.text.size());
+  std::memcpy(text, section.text.data(), section.text.size());
+  for (const Placement& p : section.fields) fill(text, p, report);
+}
+
+void print_header(const ReportDef& report) {
+  if (!report.page_header) return;
+  set_counter(report.page_variable, counter(report.page_variable) + 1);
+  set_counter(report.line_variable, 1);
+  write_section(*report.page_header, report);
+  set_counter(report.line_variable, report.page_header->lines + 1);
+  state_of(report).lines_on_page = 0;
+}
+
+void print_footer(const ReportDef& report) {
+  if (!report.page_footer) return;
+  ReportState& state = state_of(report);
+  const int padding = report.page_length == 0 || state.lines_on_page > report.page_length
+                          ? 0
+                          : report.page_length - state.lines_on_page;
+  set_counter(report.line_variable, counter(report.line_variable) + padding);
+  char* feeds = reports().output.append(1 + static_cast<size_t>(padding));
+  feeds[0] = '\r';
+  std::memset(feeds + 1, '\n', static_cast<size_t>(padding));
+  write_section(*report.page_footer, report);
+  set_counter(report.line_variable, counter(report.line_variable) + report.page_footer->lines);
+  state.lines_on_page += padding + report.page_footer->lines;
+}
+
+void print_body(const SectionDef& section) {
+  const ReportDef& report = *section.report;
+  if (!state_of(report).open) OPEN(report);
+  ReportState& state = state_of(report);
+  if (report.page_length != 0 && state.lines_on_page + section.lines > report.page_length) {
+    if (state.lines_on_page <= report.page_length) print_footer(report);
+    print_header(report);
+  }
+  write_section(section, report);
+  if (section.lines != 0) set_counter(report.line_variable, counter(report.line_variable) + section.lines);
+  state.lines_on_page += section.lines;
+}
+
+}  // namespace
+
+Reports& reports() {
+  static Reports state;
+  return state;
+}
+
+void OPEN(const ReportDef& report) {
+  ReportState& state = state_of(report);
+  if (state.open) return;
+  state.open = true;
+  state.lines_on_page = 0;
+  set_counter(report.line_variable, 1);
+  set_counter(report.page_variable, 0);
+  print_header(report);
+}
+
+void PRINT(const SectionDef& section) {
+  const ReportDef& report = *section.report;
+  if (&section == report.page_header) {
+    print_header(report);
+  } else if (&section == report.page_footer) {
+    print_footer(report);
+  } else {
+    print_body(section);
+  }
+  reports().output.maybe_flush();
+}
+
+void CLOSE(const ReportDef& report) {
+  ReportState& state = state_of(report);
+  if (!state.open) return;
+  print_footer(report);
+  state.open = false;
+  reports().output.finish();
+}
+
+void set_report_date_today() {
+  platform::Clock* clock = platform::services().clock;
+  if (!clock) {
+    reports().report_date = 0;
+    return;
+  }
+  const platform::DateTime now = clock->now();
+  reports().report_date = storage::day_number(now.year, now.month, now.day);
+}
+
+double field_value(const storage::FieldDef& field) {
+  const storage::Record& record = storage::globals().record(field.file);
+  return field.type == storage::FieldType::kDecimal ? decimal_value(record, field) : record.get_long(field);
+}
+
+void break_check() {
+  if (reports().break_check) reports().break_check();
+}
+
+const std::string& variable_text(Value value) {
+  Reports& r = reports();
+  switch (value) {
+    case Value::kTotalValue:
+      return r.total_value.text();
+    case Value::kVendorCount:
+      return r.vendor_count.text();
+    case Value::kExtendedPrice:
+    default:
+      return r.extended_price.text();
+  }
+}
+
+}  // namespace report

@@ -1,0 +1,73 @@
+#pragma once
+// The printing engine: prints sections of reports (report/report_def.h) on
+// the printer, counting lines per page, inserting the page footer and the
+// next page header when a section would not fit, and keeping the report's
+// line and page variables (the shared LINE and PAGE).
+//
+// Pages are separated only by line feeds: the footer pads each page to its
+// page length, and no form feed is ever written. A physical page is the
+// page header plus exactly page_length body lines (padding included).
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "report/printer_output.h"
+#include "report/report_def.h"
+#include "screen/picture_variable.h"
+#include "screen/pictures.h"
+
+namespace report {
+
+inline constexpr int kMaxReports = 8;
+
+struct ReportState {
+  bool open = false;
+  int lines_on_page = 0;  // body lines printed on the current page
+};
+
+// The report subsystem's shared state: each report's state (kept between
+// runs), the printer output, the report date and the picture variables of
+// the reports.
+struct Reports {
+  std::array<ReportState, kMaxReports> reports{};
+  PrinterOutput output;
+  int32_t report_date = 0;  // a day number
+  screen::PictureVariable extended_price{screen::kExtendedPricePicture};
+  screen::PictureVariable total_value{screen::kTotalValuePicture};
+  screen::PictureVariable vendor_count{screen::kVendorCountPicture};
+  // Called after each test of a report procedure's loop (where a pending
+  // Ctrl-Break is acted on); null: nothing to check.
+  void (*break_check)() = nullptr;
+};
+
+// The one instance. A test that needs a fresh start assigns Reports{} to it.
+Reports& reports();
+
+// If the report is not open: opens it with 0 lines on the page, sets its
+// line variable to 1 and its page variable to 0, and prints the page header.
+void OPEN(const ReportDef& report);
+
+// Prints the report's page header or page footer when given one of them;
+// otherwise prints a body section: opening its report first when needed,
+// starting a new page when the section would not fit on this one (a
+// section that fits exactly stays), filling its fields and writing it.
+void PRINT(const SectionDef& section);
+
+// If the report is open: prints the page footer, ends the printer's report
+// and marks the report closed.
+void CLOSE(const ReportDef& report);
+
+// Sets the report date to today's date (0, the empty date, without a clock).
+void set_report_date_today();
+
+// The value of a numeric field of its file's record buffer (DECIMAL, LONG).
+double field_value(const storage::FieldDef& field);
+
+// Runs the installed break check, if any.
+void break_check();
+
+// The text a picture variable holds.
+const std::string& variable_text(Value value);
+
+}  // namespace report
