@@ -27,7 +27,7 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 void pack_string(uint8_t* out, int length, std::string_view text) {
   size_t n = std::min<size_t>(text.size(), static_cast<size_t>(length));
-  std::memcpy(out, text.data(), n);
+  if (n) std::memcpy(out, text.data(), n);  // an empty view may carry a null pointer
   std::memset(out + n, ' ', static_cast<size_t>(length) - n);
 }
 
