@@ -124,6 +124,23 @@ TEST_F(KeyFileTest, DescendingInsertsSplitAtHalfM) {
   EXPECT_TRUE(check(kPath, INV_PROD_NO).empty());
 }
 
+TEST_F(KeyFileTest, LeafSplitPlacesTheNewEntryByItsIndex) {
+  // A full root leaf of M = 5 splits: the new left node takes M / 2 = 2
+  // entries, plus the new one when it belongs at index 0..2.
+  const struct {
+    const char* value;
+    std::vector<int> counts;
+  } cases[] = {{"a", {3, 3}}, {"e", {3, 3}}, {"fz", {2, 4}}, {"z", {5, 1}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    auto keys = fresh(TST_WIDE_KEY);
+    for (const char* v : {"b", "c", "f", "g", "h"}) keys->insert(text_image(TST_WIDE_KEY, v), 1);
+    keys->insert(text_image(TST_WIDE_KEY, c.value), 2);
+    EXPECT_EQ(leaf_counts(files_, kPath, *keys), c.counts);
+    EXPECT_TRUE(check(kPath, TST_WIDE_KEY).empty());
+  }
+}
+
 TEST_F(KeyFileTest, EqualImagesComeOutInRecordOrder) {
   auto keys = fresh(TST_WIDE_KEY);  // M = 5: the duplicates span many leaves
   std::vector<uint32_t> records(40);

@@ -258,8 +258,10 @@ KeyBuilder::~KeyBuilder() {
 }
 
 void KeyBuilder::reserve(size_t records) {
+  const size_t items = std::min(records, capacity_);
+  if (items > items_.max_size() / es_) build_stop(kInsufficientMemory);
   try {
-    items_.reserve(std::min(records, capacity_) * es_);
+    items_.reserve(items * es_);
   } catch (const std::bad_alloc&) {
     build_stop(kInsufficientMemory);
   }
