@@ -29,7 +29,17 @@ void write_or_stop(platform::File& file, uint64_t offset, const void* data, size
 // record number), so a most-significant-digit radix sort orders them; levels
 // where every entry has the same byte are passed over without moving data.
 
-void insertion_sort(uint8_t* a, size_t n, size_t es, size_t depth) {
+// Entry size as a compile-time constant for the sizes of this system's keys,
+// so that the copies compile to a few moves; 0 = known only at run time.
+template <size_t kSize>
+struct EntrySize {
+  size_t es;
+  size_t operator()() const { return kSize ? kSize : es; }
+};
+
+template <size_t kSize>
+void insertion_sort(uint8_t* a, size_t n, EntrySize<kSize> size, size_t depth) {
+  const size_t es = size();
   uint8_t tmp[kKeyPageSize];
   for (size_t i = 1; i < n; ++i) {
     uint8_t* item = a + i * es;
@@ -42,12 +52,14 @@ void insertion_sort(uint8_t* a, size_t n, size_t es, size_t depth) {
   }
 }
 
-void radix_sort(uint8_t* a, uint8_t* scratch, size_t n, size_t es, size_t depth) {
+template <size_t kSize>
+void radix_sort(uint8_t* a, uint8_t* scratch, size_t n, EntrySize<kSize> size, size_t depth) {
+  const size_t es = size();
   size_t count[256];
   for (;;) {
     if (n < 2 || depth >= es) return;
     if (n <= 32) {
-      insertion_sort(a, n, es, depth);
+      insertion_sort(a, n, size, depth);
       return;
     }
     std::fill(std::begin(count), std::end(count), 0);
@@ -71,7 +83,26 @@ void radix_sort(uint8_t* a, uint8_t* scratch, size_t n, size_t es, size_t depth)
   }
   std::memcpy(a, scratch, n * es);
   for (int b = 0; b < 256; ++b)
-    if (count[b] > 1) radix_sort(a + start[b] * es, scratch, count[b], es, depth + 1);
+    if (count[b] > 1) radix_sort(a + start[b] * es, scratch, count[b], size, depth + 1);
+}
+
+void sort_entries(uint8_t* a, uint8_t* scratch, size_t n, size_t es) {
+  switch (es) {
+    case 8:
+      return radix_sort(a, scratch, n, EntrySize<8>{es}, 0);
+    case 14:
+      return radix_sort(a, scratch, n, EntrySize<14>{es}, 0);
+    case 16:
+      return radix_sort(a, scratch, n, EntrySize<16>{es}, 0);
+    case 24:
+      return radix_sort(a, scratch, n, EntrySize<24>{es}, 0);
+    case 28:
+      return radix_sort(a, scratch, n, EntrySize<28>{es}, 0);
+    case 34:
+      return radix_sort(a, scratch, n, EntrySize<34>{es}, 0);
+    default:
+      return radix_sort(a, scratch, n, EntrySize<0>{es}, 0);
+  }
 }
 
 // ---- Writing the packed tree ----------------------------------------------------
@@ -297,7 +328,7 @@ void KeyBuilder::spill() {
   } catch (const std::bad_alloc&) {
     build_stop(kInsufficientMemory);
   }
-  radix_sort(items_.data(), scratch_.data(), count_, es_, 0);
+  sort_entries(items_.data(), scratch_.data(), count_, es_);
   if (!work_) {
     int error = 0;
     work_ = platform::services().files->open(work_path_, platform::Access::kCreate, error);
@@ -329,7 +360,7 @@ void KeyBuilder::write_tree(platform::File& out) {
   TreeWriter tree(out, key_, total_);
   if (runs_.empty()) {
     scratch_.resize(count_ * es_);
-    radix_sort(items_.data(), scratch_.data(), count_, es_, 0);
+    sort_entries(items_.data(), scratch_.data(), count_, es_);
     std::vector<uint8_t>().swap(scratch_);
     for (size_t i = 0; i < count_; ++i) tree.add(items_.data() + i * es_);
     tree.finish();
