@@ -290,7 +290,8 @@ KeyBuilder::~KeyBuilder() {
 
 void KeyBuilder::reserve(size_t records) {
   const size_t items = std::min(records, capacity_);
-  if (items > items_.max_size() / es_) build_stop(kInsufficientMemory);
+  // The sort needs the entries and a scratch copy of them.
+  if (items > items_.max_size() / (2 * es_)) build_stop(kInsufficientMemory);
   try {
     items_.reserve(items * es_);
   } catch (const std::bad_alloc&) {
