@@ -74,6 +74,7 @@ void ACCEPT() {
       m.current_field = field;
       s->last_stopped = field;
       s->selected = std::min(field + 1, count);
+      present();
       return;
     }
     int back = 0;

@@ -51,6 +51,14 @@ void NumericEditor::clear_digits(int from_digit) {
   for (size_t i = std::max(from_digit, 0); i < digits_.size(); ++i) text_[digits_[i]] = ' ';
 }
 
+void NumericEditor::show_grouping() {
+  bool digit_left = false;
+  for (int i = 0; i < picture_.width; ++i) {
+    if (picture_.is_digit_position(i)) digit_left = digit_left || text_[i] != ' ';
+    if (picture_.positions[i].type == PositionClass::kGrouping) text_[i] = digit_left ? ',' : ' ';
+  }
+}
+
 void NumericEditor::home() { cursor_ = mode_ == Mode::kCalculator ? digits_[units_] : digits_.front(); }
 
 void NumericEditor::restart() {
@@ -250,6 +258,7 @@ EditResult NumericEditor::key(int code) {
     }
   }
   if (!ok) BEEP();
+  show_grouping();
   return EditResult::kContinue;
 }
 

@@ -49,6 +49,8 @@ class NumericEditor {
   int digit_index_at(int position) const;  // index into digits_ of the position, or -1
   void clear_digits(int from_digit);
   void restart();
+  // A grouping comma shows only with a digit left of it, as when formatted.
+  void show_grouping();
   void home();
   bool calculator_digit(char d);
   bool overwrite_digit(char d);
