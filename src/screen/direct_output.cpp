@@ -1,6 +1,7 @@
 #include "screen/direct_output.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/services.h"
 #include "platform/speaker.h"
@@ -51,6 +52,45 @@ void SHOW_TEXT(int row, int column, std::string_view text) {
     int c = column + static_cast<int>(i);
     if (c > w.columns) break;
     if (c >= 1) put_cell(w.row + row - 1, w.column + c - 1, static_cast<uint8_t>(text[i]), colour);
+  }
+  present();
+}
+
+void SHOW_TEXT(int row, int column, double value, const Picture& picture) {
+  SHOW_TEXT(row, column, format(value, picture));
+}
+
+void SHOW_TEXT(int row, int column, std::string_view text, const Picture& picture) {
+  SHOW_TEXT(row, column, format_text(text, picture));
+}
+
+void SCROLL_AREA(int row, int column, int rows, int columns, int n) {
+  ScreenState& s = screen_state();
+  const Window& w = s.window;
+  if (n == 0 || n > platform::kScreenRows || n < -platform::kScreenRows) n = 1;
+  const int first_row = std::max(row, 1);
+  const int last_row = std::min(row + rows - 1, w.rows);
+  const int first_column = std::max(column, 1);
+  const int last_column = std::min(column + columns - 1, w.columns);
+  if (first_row > last_row || first_column > last_column) return;
+  const int height = last_row - first_row + 1;
+  const int shift = std::abs(n);
+  // Rows taken from `from`, top to bottom when moving up, else bottom to top.
+  for (int k = 0; k < height; ++k) {
+    const int r = n > 0 ? first_row + k : last_row - k;
+    const int from = n > 0 ? r + shift : r - shift;
+    const bool freed = from < first_row || from > last_row;
+    for (int c = first_column; c <= last_column; ++c) {
+      const int sr = w.row + r - 1;
+      const int sc = w.column + c - 1;
+      if (freed) {
+        const uint8_t colour = s.override_on ? s.override_colour : cell_at(sr, sc).attribute;
+        put_cell(sr, sc, ' ', colour);
+      } else {
+        const platform::Cell cell = cell_at(w.row + from - 1, sc);
+        put_cell(sr, sc, cell.character, cell.attribute);
+      }
+    }
   }
   present();
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "screen/picture.h"
+
 namespace screen {
 
 // Switches the colour override on: attribute (foreground & 0x0F), plus blink
@@ -24,9 +26,16 @@ void BLANK_AREA();
 // Writes code page 437 text unchanged at a position in the current colour;
 // what passes the window's right edge is cut off.
 void SHOW_TEXT(int row, int column, std::string_view text);
-// SHOW_TEXT(row, column, value, picture) belongs here: it formats the value
-// with the picture (the pictures module's format function) and writes the
-// resulting text through the form above.
+// Writes a value formatted by a picture (numbers and dates through their
+// pictures, a text cut or padded to a text picture's width).
+void SHOW_TEXT(int row, int column, double value, const Picture& picture);
+void SHOW_TEXT(int row, int column, std::string_view text, const Picture& picture);
+
+// Scrolls a rectangle of the window up by n rows (n > 0) or down by -n rows
+// (n < 0); n = 0 or a magnitude above 25 counts as 1. The rows that come
+// free are filled with blanks and keep their colours, or take the override
+// colour while it is on.
+void SCROLL_AREA(int row, int column, int rows, int columns, int n);
 
 // The text centred in a string of `width` characters (width taken in
 // 0..255): trimmed of leading and trailing blanks, preceded by

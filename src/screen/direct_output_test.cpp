@@ -7,6 +7,7 @@
 #include "platform/screen_dump.h"
 #include "platform/services.h"
 #include "platform/virtual_terminal.h"
+#include "screen/pictures.h"
 #include "screen/screen_state.h"
 
 namespace screen {
@@ -78,6 +79,35 @@ TEST_F(DirectOutput, BeepRoundsDownToClockTicks) {
   BEEP(440, 100);
   using B = platform::RecordingSpeaker::Beep;
   EXPECT_EQ(speaker.beeps(), (std::vector<B>{{150, 110}, {800, 0}, {440, 990}}));
+}
+
+TEST_F(DirectOutput, ScrollAreaMovesRowsAndFreesBlanksInTheirColours) {
+  screen_state().window = {.row = 2, .column = 1, .rows = 5, .columns = 10, .colour = 0x1F};
+  for (int r = 1; r <= 4; ++r) {
+    put_cell(1 + r, 2, static_cast<uint8_t>('0' + r), static_cast<uint8_t>(0x10 + r));
+    put_cell(1 + r, 3, 'x', 0x1F);
+  }
+  SCROLL_AREA(1, 2, 4, 1, -1);  // down by one row, only column 2
+  EXPECT_EQ(row_text(2).substr(0, 3), "  x");
+  EXPECT_EQ(row_text(3).substr(0, 3), " 1x");
+  EXPECT_EQ(row_text(5).substr(0, 3), " 3x");
+  EXPECT_EQ(cell_at(2, 2).attribute, 0x11);  // the freed row keeps its colour
+  EXPECT_EQ(cell_at(3, 2).attribute, 0x11);
+  SCROLL_AREA(1, 2, 4, 1, 0);  // 0 counts as one row up
+  EXPECT_EQ(row_text(2).substr(0, 3), " 1x");
+  EXPECT_EQ(row_text(5).substr(0, 3), "  x");
+  SET_COLOURS(0, 7);
+  SCROLL_AREA(1, 2, 4, 1, 30);  // above 25: one row; freed cells take the override colour
+  EXPECT_EQ(cell_at(5, 2).attribute, 0x70);
+}
+
+TEST_F(DirectOutput, ShowTextThroughAPicture) {
+  SHOW_TEXT(1, 1, 1234.5, kPricePicture);
+  SHOW_TEXT(2, 1, "ABC", kText10Picture);
+  SHOW_TEXT(3, 1, 69039, kShortDatePicture);
+  EXPECT_EQ(row_text(1).substr(0, 12), "  $1,234.50 ");
+  EXPECT_EQ(row_text(2).substr(0, 11), "ABC        ");
+  EXPECT_EQ(row_text(3).substr(0, 8), " 1/05/90");
 }
 
 TEST_F(DirectOutput, HideCursorReachesTheTerminal) {
