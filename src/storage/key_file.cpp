@@ -1,0 +1,705 @@
+#include "storage/key_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/services.h"
+#include "storage/halt.h"
+
+namespace storage {
+namespace {
+
+constexpr char kGetNode[] = "ERROR IN GETNODE";
+constexpr char kPutNode[] = "ERROR IN PUTNODE";
+constexpr int kInvalidKeyFile = 38;
+constexpr int kRebuildKeyFile = 46;
+constexpr int kMaxEntrySize = 255 + kEntryNumberSize;
+
+char base36(int digit) { return static_cast<char>(digit < 10 ? '0' + digit : 'A' + digit - 10); }
+
+std::string replace_extension(const std::string& path, const std::string& extension) {
+  size_t slash = path.find_last_of('/');
+  size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + "." + extension;
+  return path.substr(0, dot + 1) + extension;
+}
+
+// Entry moves inside one node; the space freed at the end is zeroed so that
+// unused space stays zero.
+void node_insert(KeyNode& node, int index, const uint8_t* entry, int es) {
+  int n = node.count();
+  std::memmove(node.entry(index + 1, es), node.entry(index, es), static_cast<size_t>(n - index) * es);
+  std::memcpy(node.entry(index, es), entry, es);
+  node.set_count(n + 1);
+}
+
+void node_remove(KeyNode& node, int index, int es) {
+  int n = node.count();
+  std::memmove(node.entry(index, es), node.entry(index + 1, es), static_cast<size_t>(n - index - 1) * es);
+  std::memset(node.entry(n - 1, es), 0, es);
+  node.set_count(n - 1);
+}
+
+void node_append(KeyNode& node, const uint8_t* entry, int es) { node_insert(node, node.count(), entry, es); }
+
+}  // namespace
+
+std::string key_file_name(const std::string& data_path, int key_number) {
+  std::string ext = "K";
+  ext += base36(key_number / 36 % 36);
+  ext += base36(key_number % 36);
+  return replace_extension(data_path, ext);
+}
+
+std::string key_work_file_name(const std::string& key_path) { return replace_extension(key_path, "KTP"); }
+
+// A small write-through cache of node pages, so that stepping through a leaf
+// and the nodes an insert touches cost no repeated reads.
+struct KeyFile::Cache {
+  static constexpr int kSlots = 32;
+  std::array<KeyNode, kSlots> nodes;  // page 0: slot empty
+  KeyNode* slot(uint32_t page) { return &nodes[page % kSlots]; }
+  void clear() {
+    for (KeyNode& n : nodes) n.page = 0;
+  }
+};
+
+KeyFile::KeyFile(const KeyDef& key) : key_(key), cache_(std::make_unique<Cache>()) {}
+KeyFile::~KeyFile() = default;
+
+int KeyFile::create(const std::string& path, const KeyDef& key) {
+  int error = 0;
+  std::unique_ptr<platform::File> file =
+      platform::services().files->open(path, platform::Access::kCreate, error);
+  if (!file) return error;
+  std::array<uint8_t, 2 * kKeyPageSize> bytes{};
+  encode_key_header(empty_key_header(key), bytes.data());
+  platform::IoResult r = file->write_at(0, bytes.data(), bytes.size());
+  if (r.error) halt(path + " :" + std::to_string(r.error), r.error);
+  return 0;
+}
+
+int KeyFile::open(const std::string& path, platform::Access access, std::string_view stop_text) {
+  close();
+  int error = 0;
+  std::unique_ptr<platform::File> file = platform::services().files->open(path, access, error);
+  if (!file) return error == platform::kFileNotFound ? kRebuildKeyFile : error;
+
+  uint8_t raw[kKeyHeaderSize];
+  platform::IoResult r = file->read_at(0, raw, sizeof raw);
+  if (r.error) halt(path + " :" + std::to_string(r.error), r.error);
+  if (r.bytes < sizeof raw) return kInvalidKeyFile;
+  KeyHeader h = decode_key_header(raw);
+  const int es = key_entry_size(key_.length);
+  // Beyond the entry size, the header must describe a tree this code can walk
+  // without leaving the page: M entries fit in a node, and there are at
+  // least as many pages as levels.
+  if (h.entry_size != es || h.max_entries < 2 || h.max_entries * es > kNodeSpace) return kInvalidKeyFile;
+  if (h.highest_page == 0 || h.levels == 0 || h.levels > h.highest_page || h.last_leaf == 0 ||
+      h.last_leaf > h.highest_page)
+    return kInvalidKeyFile;
+
+  const std::string stop(stop_text);
+  if (h.root == 0 || h.root > h.highest_page) halt(stop, kInvalidKeyFile);
+  KeyNode root;
+  root.page = h.root;
+  r = file->read_at(uint64_t{h.root} * kKeyPageSize, root.bytes.data(), kKeyPageSize);
+  if (r.error || r.bytes < kKeyPageSize || root.count() > h.max_entries) halt(stop, kInvalidKeyFile);
+
+  file_ = std::move(file);
+  path_ = path;
+  header_ = h;
+  root_ = root;
+  es_ = es;
+  kl_ = key_.length;
+  m_ = h.max_entries;
+  cache_->clear();
+  ++version_;
+  return 0;
+}
+
+void KeyFile::close() {
+  file_.reset();
+  cache_->clear();
+  ++version_;
+}
+
+void KeyFile::io_stop(int error) const { halt(path_ + " :" + std::to_string(error), error); }
+
+// ---- Pages ------------------------------------------------------------------
+
+KeyNode KeyFile::read_node(uint32_t page) {
+  if (page == 0 || page > header_.highest_page) halt(kGetNode, kInvalidKeyFile);
+  if (page == header_.root) return root_;
+  KeyNode* cached = cache_->slot(page);
+  if (cached->page == page) return *cached;
+  KeyNode node;
+  node.page = page;
+  platform::IoResult r = file_->read_at(uint64_t{page} * kKeyPageSize, node.bytes.data(), kKeyPageSize);
+  if (r.error) io_stop(r.error);
+  if (r.bytes < kKeyPageSize || node.count() > m_) halt(kGetNode, kInvalidKeyFile);
+  *cached = node;
+  return node;
+}
+
+void KeyFile::write_node(const KeyNode& node) {
+  if (node.page == 0 || node.page > header_.highest_page) halt(kPutNode, kInvalidKeyFile);
+  platform::IoResult r = file_->write_at(uint64_t{node.page} * kKeyPageSize, node.bytes.data(), kKeyPageSize);
+  if (r.error) io_stop(r.error);
+  if (node.page == header_.root) root_ = node;
+  *cache_->slot(node.page) = node;
+}
+
+void KeyFile::clear_node(uint32_t page) {
+  KeyNode zero;
+  zero.page = page;
+  write_node(zero);
+}
+
+void KeyFile::write_header() {
+  uint8_t raw[kKeyHeaderSize];
+  encode_key_header(header_, raw);
+  platform::IoResult r = file_->write_at(0, raw, sizeof raw);
+  if (r.error) io_stop(r.error);
+}
+
+void KeyFile::flush() {
+  if (int error = file_->flush()) io_stop(error);
+}
+
+KeyNode KeyFile::new_node(uint32_t prev, uint32_t next, uint32_t parent) {
+  KeyNode node;
+  node.page = ++header_.highest_page;
+  node.set_prev(prev);
+  node.set_next(next);
+  node.set_parent(parent);
+  return node;
+}
+
+// ---- Searching --------------------------------------------------------------
+
+const uint8_t* KeyFile::normalized(std::span<const uint8_t> image) {
+  scratch_.assign(kl_, 0);
+  std::memcpy(scratch_.data(), image.data(), std::min<size_t>(image.size(), kl_));
+  return scratch_.data();
+}
+
+int KeyFile::leaf_lower_bound(const KeyNode& leaf, const uint8_t* image, uint32_t record, Match match) const {
+  // The first entry above the value; equal entries qualify by record number.
+  int lo = 0, hi = leaf.count();
+  while (lo < hi) {
+    int mid = (lo + hi) / 2;
+    int c = std::memcmp(leaf.image(mid, es_), image, kl_);
+    bool qualifies = c > 0;
+    if (c == 0) {
+      uint32_t r = leaf.number(mid, es_);
+      qualifies = match == Match::kImageOnly || (match == Match::kRecordAtLeast ? r >= record : r > record);
+    }
+    if (qualifies)
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  return lo;
+}
+
+void KeyFile::fill(KeyPosition& pos, const KeyNode& leaf, int index) const {
+  pos.page = leaf.page;
+  pos.index = index;
+  pos.version = version_;
+  if (index < leaf.count()) {
+    pos.record = leaf.number(index, es_);
+    pos.image.assign(leaf.image(index, es_), leaf.image(index, es_) + kl_);
+  }
+}
+
+FindResult KeyFile::locate(const uint8_t* image, uint32_t record, Match match, KeyPosition& pos,
+                           KeyNode& leaf) {
+  KeyNode node = root_;
+  bool past_end = false;
+  for (int level = 1; level < header_.levels && !past_end; ++level) {
+    for (uint32_t steps = 0;; ++steps) {
+      // Inner nodes: the first entry whose image is not below the value.
+      int lo = 0, hi = node.count();
+      while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (std::memcmp(node.image(mid, es_), image, kl_) >= 0)
+          hi = mid;
+        else
+          lo = mid + 1;
+      }
+      if (lo < node.count()) {
+        node = read_node(node.number(lo, es_));
+        break;
+      }
+      if (node.next() == 0) {
+        past_end = true;
+        break;
+      }
+      if (steps > walk_limit()) halt(kGetNode, kInvalidKeyFile);
+      node = read_node(node.next());
+    }
+  }
+  if (!past_end) {
+    for (uint32_t steps = 0;; ++steps) {
+      int i = leaf_lower_bound(node, image, record, match);
+      if (i < node.count()) {
+        fill(pos, node, i);
+        leaf = node;
+        bool equal = std::memcmp(node.image(i, es_), image, kl_) == 0;
+        bool exact = equal && (match == Match::kImageOnly ||
+                               (match == Match::kRecordAtLeast && node.number(i, es_) == record));
+        return exact ? FindResult::kExact : FindResult::kGreater;
+      }
+      if (node.next() == 0) break;
+      if (steps > walk_limit()) halt(kGetNode, kInvalidKeyFile);
+      node = read_node(node.next());
+    }
+  } else {
+    node = read_node(header_.last_leaf);
+  }
+  // After the last entry of the last leaf; the position keeps the value sought.
+  fill(pos, node, node.count());
+  pos.record = record;
+  pos.image.assign(image, image + kl_);
+  leaf = node;
+  return FindResult::kPastEnd;
+}
+
+FindResult KeyFile::find(std::span<const uint8_t> image, KeyPosition& pos) {
+  KeyNode leaf;
+  return locate(normalized(image), 0, Match::kImageOnly, pos, leaf);
+}
+
+FindResult KeyFile::find(std::span<const uint8_t> image, uint32_t record, KeyPosition& pos) {
+  KeyNode leaf;
+  return locate(normalized(image), record, Match::kRecordAtLeast, pos, leaf);
+}
+
+bool KeyFile::leaf_of_first(KeyNode& leaf) {
+  leaf = root_;
+  for (int level = 1; level < header_.levels; ++level) {
+    if (leaf.count() == 0) return false;
+    leaf = read_node(leaf.number(0, es_));
+  }
+  return true;
+}
+
+bool KeyFile::first(KeyPosition& pos) {
+  KeyNode leaf;
+  if (!leaf_of_first(leaf)) {
+    pos = KeyPosition{};
+    return false;
+  }
+  if (leaf.count() > 0) {
+    fill(pos, leaf, 0);
+    return true;
+  }
+  fill(pos, leaf, 0);
+  if (step_forward(pos)) return true;
+  pos = KeyPosition{};
+  return false;
+}
+
+bool KeyFile::last(KeyPosition& pos) {
+  KeyNode leaf = read_node(header_.last_leaf);
+  fill(pos, leaf, leaf.count());
+  if (step_back(pos)) return true;
+  pos = KeyPosition{};
+  return false;
+}
+
+bool KeyFile::step_forward(KeyPosition& pos) {
+  KeyNode leaf = read_node(pos.page);
+  if (pos.index + 1 < leaf.count()) {
+    fill(pos, leaf, pos.index + 1);
+    return true;
+  }
+  for (uint32_t steps = 0; leaf.next() != 0; ++steps) {
+    if (steps > walk_limit()) halt(kGetNode, kInvalidKeyFile);
+    leaf = read_node(leaf.next());
+    if (leaf.count() > 0) {
+      fill(pos, leaf, 0);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool KeyFile::step_back(KeyPosition& pos) {
+  KeyNode leaf = read_node(pos.page);
+  int index = std::min(pos.index, leaf.count()) - 1;
+  if (index >= 0) {
+    fill(pos, leaf, index);
+    return true;
+  }
+  for (uint32_t steps = 0; leaf.prev() != 0; ++steps) {
+    if (steps > walk_limit()) halt(kGetNode, kInvalidKeyFile);
+    leaf = read_node(leaf.prev());
+    if (leaf.count() > 0) {
+      fill(pos, leaf, leaf.count() - 1);
+      return true;
+    }
+  }
+  return false;
+}
+
+FindResult KeyFile::relocate(KeyPosition& pos) {
+  if (!pos.valid()) return FindResult::kPastEnd;
+  if (pos.version == version_) {
+    KeyNode leaf = read_node(pos.page);
+    return pos.index < leaf.count() ? FindResult::kExact : FindResult::kPastEnd;
+  }
+  KeyPosition found;
+  KeyNode leaf;
+  FindResult r = locate(normalized(pos.image), pos.record, Match::kRecordAtLeast, found, leaf);
+  if (r == FindResult::kPastEnd) {
+    pos.page = found.page;
+    pos.index = found.index;
+    pos.version = found.version;
+  } else {
+    pos = std::move(found);
+  }
+  return r;
+}
+
+bool KeyFile::next(KeyPosition& pos) {
+  if (!pos.valid()) return false;
+  if (pos.version != version_) {
+    FindResult r = relocate(pos);
+    if (r != FindResult::kExact) return r == FindResult::kGreater;
+  }
+  return step_forward(pos);
+}
+
+bool KeyFile::previous(KeyPosition& pos) {
+  if (!pos.valid()) return false;
+  if (pos.version != version_) relocate(pos);
+  return step_back(pos);
+}
+
+bool KeyFile::seek_ordinal(uint32_t n, KeyPosition& pos) {
+  if (n == 0 || n > header_.entries || !first(pos)) return false;
+  KeyNode leaf = read_node(pos.page);
+  for (uint32_t steps = 0;; ++steps) {
+    if (n <= static_cast<uint32_t>(leaf.count())) {
+      fill(pos, leaf, static_cast<int>(n - 1));
+      return true;
+    }
+    n -= leaf.count();
+    if (leaf.next() == 0) return false;
+    if (steps > walk_limit()) halt(kGetNode, kInvalidKeyFile);
+    leaf = read_node(leaf.next());
+  }
+}
+
+uint32_t KeyFile::ordinal_of_record(uint32_t record) {
+  KeyNode leaf;
+  if (!leaf_of_first(leaf)) return 0;
+  uint32_t before = 0;
+  for (uint32_t steps = 0;; ++steps) {
+    for (int i = 0; i < leaf.count(); ++i)
+      if (leaf.number(i, es_) == record) return before + i + 1;
+    before += leaf.count();
+    if (leaf.next() == 0) return 0;
+    if (steps > walk_limit()) halt(kGetNode, kInvalidKeyFile);
+    leaf = read_node(leaf.next());
+  }
+}
+
+// ---- Insert -----------------------------------------------------------------
+
+namespace {
+constexpr char kAddKeyText[] = "ERROR IN ADDKEY ";
+constexpr char kDeleteKeyText[] = "UNABLE TO DELETE KEY";
+}  // namespace
+
+int KeyFile::index_in_parent(const KeyNode& parent, uint32_t child) const {
+  for (int i = 0; i < parent.count(); ++i)
+    if (parent.number(i, es_) == child) return i;
+  return -1;
+}
+
+void KeyFile::set_parent(uint32_t child, uint32_t parent) {
+  KeyNode node = read_node(child);
+  if (node.parent() == parent) return;
+  node.set_parent(parent);
+  write_node(node);
+}
+
+// The last image of `page` has changed: carries it into the parent's entry
+// for the page, and on upwards while that entry is the last of its node.
+void KeyFile::propagate_high(uint32_t page, Stop stop) {
+  KeyNode node = read_node(page);
+  for (int level = 0; level < header_.levels; ++level) {
+    if (node.parent() == 0 || node.count() == 0) return;
+    KeyNode parent = read_node(node.parent());
+    int i = index_in_parent(parent, node.page);
+    if (i < 0) halt(stop.text, stop.code);
+    const uint8_t* high = node.image(node.count() - 1, es_);
+    if (std::memcmp(parent.image(i, es_), high, kl_) == 0) return;
+    std::memcpy(parent.image(i, es_), high, kl_);
+    write_node(parent);
+    if (i != parent.count() - 1) return;
+    node = parent;
+  }
+  halt(stop.text, stop.code);
+}
+
+void KeyFile::make_root(uint32_t left, uint32_t right) {
+  KeyNode l = read_node(left);
+  KeyNode r = read_node(right);
+  if (l.count() == 0 || r.count() == 0) halt(kAddKeyText, kInvalidKeyFile);
+  KeyNode root = new_node(0, 0, 0);
+  uint8_t entry[kMaxEntrySize];
+  put_u32(entry, left);
+  std::memcpy(entry + kEntryNumberSize, l.image(l.count() - 1, es_), kl_);
+  node_append(root, entry, es_);
+  put_u32(entry, right);
+  std::memcpy(entry + kEntryNumberSize, r.image(r.count() - 1, es_), kl_);
+  node_append(root, entry, es_);
+  header_.root = root.page;
+  ++header_.levels;
+  write_node(root);
+  l.set_parent(root.page);
+  write_node(l);
+  r.set_parent(root.page);
+  write_node(r);
+}
+
+void KeyFile::insert(std::span<const uint8_t> image, uint32_t record) {
+  const uint8_t* v = normalized(image);
+  if ((header_.flags & kKeyKeepEmpty) == 0 && key_image_is_empty(key_, {v, static_cast<size_t>(kl_)})) return;
+  uint8_t entry[kMaxEntrySize];
+  put_u32(entry, record);
+  std::memcpy(entry + kEntryNumberSize, v, kl_);
+  ++version_;
+
+  KeyPosition pos;
+  KeyNode leaf;
+  bool first_in_order;
+  if (locate(entry + kEntryNumberSize, record, Match::kRecordAbove, pos, leaf) == FindResult::kPastEnd) {
+    first_in_order = header_.entries == 0;
+    append_entry(entry);
+    header_.last_record = record;
+  } else {
+    first_in_order = leaf.prev() == 0 && pos.index == 0;
+    insert_at(leaf, pos.index, entry, true, 0);
+  }
+  if (first_in_order) header_.first_record = record;
+  ++header_.entries;
+  write_header();
+}
+
+// (v, r) goes after every entry: onto the end of the last leaf, or onto a new
+// last leaf when that one is full.
+void KeyFile::append_entry(const uint8_t* entry) {
+  KeyNode last = read_node(header_.last_leaf);
+  if (last.next() != 0) halt(kAddKeyText, kInvalidKeyFile);
+  if (last.count() < m_) {
+    node_append(last, entry, es_);
+    write_node(last);
+    propagate_high(last.page, {kAddKeyText, kInvalidKeyFile});
+    return;
+  }
+  KeyNode added = new_node(last.page, 0, last.parent());
+  node_append(added, entry, es_);
+  last.set_next(added.page);
+  write_node(last);
+  write_node(added);
+  header_.last_leaf = added.page;
+  append_up(last.parent(), last.page, added.page, entry + kEntryNumberSize, 0);
+}
+
+// `added` is a new node at the right end of its level, after `left`; gives it
+// an entry at the end of `parent` (left's parent), making new nodes on the
+// right edge as far up as needed.
+void KeyFile::append_up(uint32_t parent, uint32_t left, uint32_t added, const uint8_t* image, int depth) {
+  if (depth > header_.levels) halt(kAddKeyText, kInvalidKeyFile);
+  if (parent == 0) {
+    make_root(left, added);
+    return;
+  }
+  KeyNode p = read_node(parent);
+  if (p.count() == 0 || p.number(p.count() - 1, es_) != left || p.next() != 0)
+    halt(kAddKeyText, kInvalidKeyFile);
+  uint8_t entry[kMaxEntrySize];
+  put_u32(entry, added);
+  std::memcpy(entry + kEntryNumberSize, image, kl_);
+  if (p.count() < m_) {
+    node_append(p, entry, es_);
+    write_node(p);
+    propagate_high(p.page, {kAddKeyText, kInvalidKeyFile});
+    return;
+  }
+  KeyNode q = new_node(p.page, 0, p.parent());
+  node_append(q, entry, es_);
+  p.set_next(q.page);
+  write_node(p);
+  write_node(q);
+  set_parent(added, q.page);
+  append_up(p.parent(), p.page, q.page, image, depth + 1);
+}
+
+// Puts `entry` into node `x` at `index`, before an existing entry (so never
+// as its last): in place when there is room, else by handing the first entry
+// to a left neighbour with room, else by splitting off a new left neighbour
+// and inserting that into the parent the same way.
+void KeyFile::insert_at(KeyNode& x, int index, const uint8_t* entry, bool leaf, int depth) {
+  const int n = x.count();
+  if (depth > header_.levels || index < 0 || index >= n) halt(kAddKeyText, kInvalidKeyFile);
+  const uint32_t child = get_u32(entry);
+  if (n < m_) {
+    node_insert(x, index, entry, es_);
+    write_node(x);
+    if (!leaf) set_parent(child, x.page);
+    return;
+  }
+  if (x.prev() != 0) {
+    KeyNode w = read_node(x.prev());
+    if (w.count() < m_) {
+      uint32_t moved = child;
+      if (index == 0) {
+        node_append(w, entry, es_);
+      } else {
+        moved = x.number(0, es_);
+        node_append(w, x.entry(0, es_), es_);
+        node_remove(x, 0, es_);
+        node_insert(x, index - 1, entry, es_);
+      }
+      write_node(w);
+      write_node(x);
+      if (!leaf) {
+        set_parent(moved, w.page);
+        if (index != 0) set_parent(child, x.page);
+      }
+      propagate_high(w.page, {kAddKeyText, kInvalidKeyFile});
+      return;
+    }
+  }
+
+  KeyNode s = new_node(x.prev(), x.page, x.parent());
+  if (x.prev() != 0) {
+    KeyNode w = read_node(x.prev());
+    w.set_next(s.page);
+    write_node(w);
+  }
+  x.set_prev(s.page);
+  if (leaf) {
+    const int half = m_ / 2;
+    std::memcpy(s.entry(0, es_), x.entry(0, es_), static_cast<size_t>(half) * es_);
+    s.set_count(half);
+    std::memmove(x.entry(0, es_), x.entry(half, es_), static_cast<size_t>(n - half) * es_);
+    std::memset(x.entry(n - half, es_), 0, static_cast<size_t>(half) * es_);
+    x.set_count(n - half);
+    if (index <= half)
+      node_insert(s, index, entry, es_);
+    else
+      node_insert(x, index - half, entry, es_);
+  } else if (index == 0) {
+    node_append(s, entry, es_);
+  } else {
+    node_append(s, x.entry(0, es_), es_);
+    node_remove(x, 0, es_);
+    node_insert(x, index - 1, entry, es_);
+  }
+  write_node(s);
+  write_node(x);
+  if (!leaf) {
+    set_parent(s.number(0, es_), s.page);
+    if (index != 0) set_parent(child, x.page);
+  }
+  if (x.parent() == 0) {
+    make_root(s.page, x.page);
+    return;
+  }
+  KeyNode p = read_node(x.parent());
+  int at = index_in_parent(p, x.page);
+  if (at < 0) halt(kAddKeyText, kInvalidKeyFile);
+  uint8_t up[kMaxEntrySize];
+  put_u32(up, s.page);
+  std::memcpy(up + kEntryNumberSize, s.image(s.count() - 1, es_), kl_);
+  insert_at(p, at, up, false, depth + 1);
+}
+
+// ---- Delete -----------------------------------------------------------------
+
+void KeyFile::erase(std::span<const uint8_t> image, uint32_t record) {
+  const uint8_t* v = normalized(image);
+  if ((header_.flags & kKeyKeepEmpty) == 0 && key_image_is_empty(key_, {v, static_cast<size_t>(kl_)})) return;
+  ++version_;
+  KeyPosition pos;
+  KeyNode leaf;
+  if (locate(v, record, Match::kRecordAtLeast, pos, leaf) != FindResult::kExact || header_.entries == 0)
+    halt(kDeleteKeyText, kRebuildKeyFile);
+  const int i = pos.index;
+  const int n = leaf.count();
+  if (leaf.next() == 0 && i == n - 1) {
+    KeyPosition before = pos;
+    header_.last_record = step_back(before) ? before.record : 0;
+  }
+  if (leaf.prev() == 0 && i == 0) {
+    KeyPosition after = pos;
+    header_.first_record = step_forward(after) ? after.record : 0;
+  }
+  --header_.entries;
+
+  if (n > 1) {
+    node_remove(leaf, i, es_);
+    write_node(leaf);
+    if (i == n - 1) propagate_high(leaf.page, {kDeleteKeyText, kRebuildKeyFile});
+  } else if (leaf.page == header_.root) {
+    if (header_.levels != 1) halt(kDeleteKeyText, kRebuildKeyFile);
+    clear_node(leaf.page);
+    header_.first_record = 0;
+    header_.last_record = 0;
+  } else {
+    remove_node(leaf, true, 0);
+  }
+
+  // A root left with one entry hands over to its child. The old root page
+  // keeps its last content; only nodes that leave the tree are cleared.
+  while (header_.levels > 1 && root_.count() == 1) {
+    KeyNode child = read_node(root_.number(0, es_));
+    child.set_next(0);
+    child.set_prev(0);
+    child.set_parent(0);
+    header_.root = child.page;
+    --header_.levels;
+    write_node(child);
+  }
+  write_header();
+}
+
+// Node `x` has lost its last entry: it leaves the tree (links closed over it,
+// page cleared) and its entry leaves the parent by the same rules.
+void KeyFile::remove_node(const KeyNode& x, bool leaf, int depth) {
+  if (depth > header_.levels || x.parent() == 0) halt(kDeleteKeyText, kRebuildKeyFile);
+  if (x.prev() != 0) {
+    KeyNode w = read_node(x.prev());
+    w.set_next(x.next());
+    write_node(w);
+  }
+  if (x.next() != 0) {
+    KeyNode y = read_node(x.next());
+    y.set_prev(x.prev());
+    write_node(y);
+  }
+  if (leaf && x.page == header_.last_leaf) header_.last_leaf = x.prev();
+  clear_node(x.page);
+
+  KeyNode p = read_node(x.parent());
+  const int j = index_in_parent(p, x.page);
+  if (j < 0) halt(kDeleteKeyText, kRebuildKeyFile);
+  const int n = p.count();
+  if (n > 1) {
+    node_remove(p, j, es_);
+    write_node(p);
+    if (j == n - 1) propagate_high(p.page, {kDeleteKeyText, kRebuildKeyFile});
+  } else {
+    if (p.page == header_.root) halt(kDeleteKeyText, kRebuildKeyFile);
+    remove_node(p, false, depth + 1);
+  }
+}
+
+}  // namespace storage
