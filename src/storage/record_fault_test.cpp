@@ -147,8 +147,8 @@ TEST_F(RecordFaultTest, RefusedWriteOrFlushAtEachStepIsRecovered) {
         faulty_.fail(kind, step, platform::kWriteFault);
         ProgramHalt stop = stop_of([&] { run(o.op); });
         EXPECT_EQ(stop.code, platform::kWriteFault) << what;
-        EXPECT_TRUE(stop.text.rfind("/mem/INVENTRY.", 0) == 0 && stop.text.ends_with(" :29")) << what << ": "
-                                                                                               << stop.text;
+        EXPECT_TRUE(stop.text.rfind("/mem/INVENTRY.", 0) == 0 && stop.text.ends_with(" :29"))
+            << what << ": " << stop.text;
         ASSERT_NO_FATAL_FAILURE(expect_recovered(what));
       }
     }
