@@ -28,6 +28,10 @@ std::vector<uint8_t> bytes_of(const Record& rec) { return {rec.bytes().begin(), 
 class RecordFaultTest : public EngineWorld {
  protected:
   RecordFaultTest() { use_files(faulty_); }
+  ~RecordFaultTest() override {
+    reset_engine();  // while faulty_ still stands
+    use_files(files_);
+  }
 
   enum class Op { kAdd, kPut, kDelete };
 
