@@ -61,7 +61,8 @@ struct World {
         std::memset(s, 0, kSlotPrefixLength);
         s[0] = kSlotAdded;
         char text[21];
-        std::snprintf(text, sizeof text, "LOC%017u", (first + i) * 7919u % kRecords);
+        std::snprintf(text, sizeof text, "LOC%017u",
+                      static_cast<unsigned>((uint64_t{first} + i) * 7919 % kRecords));
         std::memcpy(s + kSlotPrefixLength, text, 20);
       }
       file->write_at(offset + uint64_t{first} * slot, block.data(), block.size());
@@ -111,13 +112,31 @@ void BM_GetByKey(benchmark::State& state) {
   uint32_t n = 0;
   for (auto _ : state) {
     char text[21];
-    std::snprintf(text, sizeof text, "LOC%017u", (n++ * 104729u) % kRecords);
+    std::snprintf(text, sizeof text, "LOC%017u", static_cast<unsigned>(uint64_t{n++} * 104729 % kRecords));
     storage::globals().record(storage::FileId::kLocation).set_string(storage::LOC_LOCATION, text);
     if (storage::GET(storage::LOCATION, storage::LOC_LOCATE) != 0) state.SkipWithError("GET failed");
   }
   storage::CLOSE(storage::LOCATION);
 }
 BENCHMARK(BM_GetByKey)->Unit(benchmark::kMicrosecond);
+
+// One durable ADD to INVENTRY.DAT (data file and four key files flushed).
+void BM_DurableAdd(benchmark::State& state) {
+  world();
+  if (storage::CREATE(storage::INVENTRY) != 0) state.SkipWithError("CREATE failed");
+  storage::Record& rec = storage::globals().record(storage::FileId::kInventory);
+  long n = 0;
+  for (auto _ : state) {
+    ++n;
+    rec.set_decimal(storage::INV_PRODUCT_NO, static_cast<double>(n));
+    rec.set_string(storage::INV_PROD_DESC1, "ITEM " + std::to_string(n * 7 % 1000));
+    rec.set_string(storage::INV_CATEGORY, "CAT " + std::to_string(n % 13));
+    rec.set_string(storage::INV_LOCATION, "SHELF " + std::to_string(n % 31));
+    if (storage::ADD(storage::INVENTRY) != 0) state.SkipWithError("ADD failed");
+  }
+  storage::CLOSE(storage::INVENTRY);
+}
+BENCHMARK(BM_DurableAdd)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

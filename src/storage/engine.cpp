@@ -1,6 +1,7 @@
 #include "storage/engine.h"
 
 #include <future>
+#include <new>
 #include <system_error>
 
 #include "platform/services.h"
@@ -44,7 +45,9 @@ int report(int code) {
 
 int open_code(int os_error) { return os_error == platform::kSharingViolation ? kSharingViolation : os_error; }
 
-int open_file(const FileDef& def, std::string_view stop_text, bool check_marker) {
+namespace {
+
+int open_unchecked(const FileDef& def, std::string_view stop_text, bool check_marker) {
   OpenFile& of = engine().file(def.id);
   if (of.is_open()) return kFileAlreadyOpen;
   std::string name;
@@ -73,6 +76,16 @@ int open_file(const FileDef& def, std::string_view stop_text, bool check_marker)
   of.keys = std::move(keys);
   of.kept.assign(def.keys.size(), KeyImage{});
   return read_only ? kOpenedReadOnly : 0;
+}
+
+}  // namespace
+
+int open_file(const FileDef& def, std::string_view stop_text, bool check_marker) {
+  try {
+    return open_unchecked(def, stop_text, check_marker);
+  } catch (const std::bad_alloc&) {
+    halt(std::string(stop_text), kInsufficientMemory);
+  }
 }
 
 OpenFile& ensure_open(const FileDef& def, std::string_view op_text) {
