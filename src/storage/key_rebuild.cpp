@@ -290,8 +290,11 @@ KeyBuilder::~KeyBuilder() {
 
 void KeyBuilder::reserve(size_t records) {
   const size_t items = std::min(records, capacity_);
-  // The sort needs the entries and a scratch copy of them.
-  if (items > items_.max_size() / (2 * es_)) build_stop(kInsufficientMemory);
+  // The sort needs the entries and a scratch copy of them. Beyond a terabyte
+  // the request can only fail; refusing it here also keeps memory checkers,
+  // which abort on such requests, out of the way.
+  constexpr size_t kLargestRequest = size_t{1} << 40;
+  if (items > items_.max_size() / (2 * es_) || items * es_ > kLargestRequest) build_stop(kInsufficientMemory);
   try {
     items_.reserve(items * es_);
   } catch (const std::bad_alloc&) {

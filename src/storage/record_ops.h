@@ -9,6 +9,17 @@
 // Every change (ADD, PUT, DELETE) is written to the data file and its key
 // files and flushed before the operation returns.
 //
+// A file that had to be opened read-only (another program holds it for
+// writing, 67) can be read; ADD, PUT and DELETE on it stop the program with
+// 5 "ACCESS DENIED" and the file's full path before anything is written, as a
+// refused write would, and BUILD stops with 63. Implicit openings that fail
+// stop with the calling operation's text ("ERROR IN SET", "ERROR FROM GET",
+// "ERROR IN ADD", "ERROR IN RECORDS").
+//
+// The engine's state and the change marker that lets the next start rebuild
+// the keys of a file whose change was cut off are described in engine.h.
+// close_all() must run on every way out of the program, a stop included.
+//
 // EOF is a macro of the C library, so the end-of-file and beginning-of-file
 // tests are spelled eof() and bof().
 
