@@ -65,8 +65,8 @@ Measure measure(const std::function<void()>& work) {
 }
 
 void row(const char* what, const Measure& ours, const Measure& ref, const char* target) {
-  std::printf("%-44s %10.1f %10.1f %7.2f %8s %9.0f %9.0f\n", what, ours.ms, ref.ms, ref.ms > 0 ? ours.ms / ref.ms : 0,
-              target, ours.mb, ref.mb);
+  std::printf("%-44s %10.1f %10.1f %7.2f %8s %9.0f %9.0f\n", what, ours.ms, ref.ms,
+              ref.ms > 0 ? ours.ms / ref.ms : 0, target, ours.mb, ref.mb);
   std::fflush(stdout);
 }
 
@@ -79,12 +79,14 @@ void row(const char* what, const Measure& ours, const Measure& ref, const char* 
 
 void sql(sqlite3* db, const char* text) {
   char* message = nullptr;
-  if (sqlite3_exec(db, text, nullptr, nullptr, &message) != SQLITE_OK) fail(std::string(text) + ": " + message);
+  if (sqlite3_exec(db, text, nullptr, nullptr, &message) != SQLITE_OK)
+    fail(std::string(text) + ": " + message);
 }
 
 sqlite3_stmt* prepare(sqlite3* db, const char* text) {
   sqlite3_stmt* s = nullptr;
-  if (sqlite3_prepare_v2(db, text, -1, &s, nullptr) != SQLITE_OK) fail(std::string(text) + ": " + sqlite3_errmsg(db));
+  if (sqlite3_prepare_v2(db, text, -1, &s, nullptr) != SQLITE_OK)
+    fail(std::string(text) + ": " + sqlite3_errmsg(db));
   return s;
 }
 
@@ -92,8 +94,10 @@ sqlite3_stmt* prepare(sqlite3* db, const char* text) {
 size_t read_row(sqlite3_stmt* s) {
   size_t n = 0;
   for (int c = 0; c < 11; ++c) {
-    if (sqlite3_column_type(s, c) == SQLITE_TEXT) n += static_cast<size_t>(sqlite3_column_bytes(s, c));
-    else n += static_cast<size_t>(sqlite3_column_int64(s, c));
+    if (sqlite3_column_type(s, c) == SQLITE_TEXT)
+      n += static_cast<size_t>(sqlite3_column_bytes(s, c));
+    else
+      n += static_cast<size_t>(sqlite3_column_int64(s, c));
   }
   return n;
 }
@@ -112,8 +116,8 @@ void bind_row(sqlite3_stmt* s, const bench::InventoryRow& r) {
   sqlite3_bind_int(s, 11, r.date);
 }
 
-void insert_rows(sqlite3* db, sqlite3_stmt* insert, const bench::InventoryGenerator& gen, uint32_t from, uint32_t to,
-                 bool one_transaction) {
+void insert_rows(sqlite3* db, sqlite3_stmt* insert, const bench::InventoryGenerator& gen, uint32_t from,
+                 uint32_t to, bool one_transaction) {
   if (one_transaction) sql(db, "BEGIN");
   for (uint32_t i = from; i < to; ++i) {
     bind_row(insert, gen.row(i));
@@ -129,7 +133,8 @@ void insert_rows(sqlite3* db, sqlite3_stmt* insert, const bench::InventoryGenera
 // 1..count and sets the header's counts; the key files are then removed, so
 // that the next OPEN asks for a BUILD. Used to lay down the large file
 // quickly; the timed phases go through the record operations.
-void fill_data_file(const storage::FileDef& def, uint32_t count, const std::function<void(uint32_t, storage::Record&)>& fill) {
+void fill_data_file(const storage::FileDef& def, uint32_t count,
+                    const std::function<void(uint32_t, storage::Record&)>& fill) {
   if (storage::CREATE(def) != 0) fail("CREATE " + std::string(def.name));
   storage::CLOSE(def);
   platform::Files& files = *platform::services().files;
@@ -151,7 +156,8 @@ void fill_data_file(const storage::FileDef& def, uint32_t count, const std::func
       storage::put_u32(s + 1, 0);
       std::copy(rec.bytes().begin(), rec.bytes().end(), s + storage::kSlotPrefixLength);
     }
-    if (file->write_at(offset + uint64_t{first} * slot, buffer.data(), size_t{n} * slot).error) fail("write " + path);
+    if (file->write_at(offset + uint64_t{first} * slot, buffer.data(), size_t{n} * slot).error)
+      fail("write " + path);
   }
   uint8_t v[4];
   storage::put_u32(v, count);
@@ -178,16 +184,23 @@ int main() {
 
   const uint32_t rows = bench::kInventoryRows;
   bench::InventoryGenerator gen;
-  std::printf("record storage vs SQLite %s, %u inventory rows, directory %s\n", sqlite3_libversion(), rows, dir.c_str());
+  std::printf("record storage vs SQLite %s, %u inventory rows, directory %s\n", sqlite3_libversion(), rows,
+              dir.c_str());
 
   // ---- lay down both data sets (not timed) ----
   fill_data_file(storage::INVENTRY, rows, [&](uint32_t i, storage::Record& r) { gen.fill(i, r); });
-  fill_data_file(storage::LOCATION, bench::kLocations,
-                 [&](uint32_t i, storage::Record& r) { r.clear(); r.set_string(storage::LOC_LOCATION, gen.location(i)); });
-  fill_data_file(storage::CATEGORY, bench::kCategories,
-                 [&](uint32_t i, storage::Record& r) { r.clear(); r.set_string(storage::CAT_CATEGORY, gen.category(i)); });
-  fill_data_file(storage::VENDORS, bench::kVendors,
-                 [&](uint32_t i, storage::Record& r) { r.clear(); r.set_string(storage::VEN_VENDOR_NAME, gen.vendor(i)); });
+  fill_data_file(storage::LOCATION, bench::kLocations, [&](uint32_t i, storage::Record& r) {
+    r.clear();
+    r.set_string(storage::LOC_LOCATION, gen.location(i));
+  });
+  fill_data_file(storage::CATEGORY, bench::kCategories, [&](uint32_t i, storage::Record& r) {
+    r.clear();
+    r.set_string(storage::CAT_CATEGORY, gen.category(i));
+  });
+  fill_data_file(storage::VENDORS, bench::kVendors, [&](uint32_t i, storage::Record& r) {
+    r.clear();
+    r.set_string(storage::VEN_VENDOR_NAME, gen.vendor(i));
+  });
   for (const storage::FileDef* f : {&storage::LOCATION, &storage::CATEGORY, &storage::VENDORS}) {
     storage::BUILD(*f);
     storage::CLOSE(*f);
@@ -202,8 +215,8 @@ int main() {
   sqlite3_stmt* insert = prepare(db, "INSERT INTO inv VALUES(?,?,?,?,?,?,?,?,?,?,?)");
   insert_rows(db, insert, gen, 0, rows, true);
 
-  std::printf("\n%-44s %10s %10s %7s %8s %9s %9s\n", "phase", "ours ms", "sqlite ms", "ratio", "target", "ours MB",
-              "sqlite MB");
+  std::printf("\n%-44s %10s %10s %7s %8s %9s %9s\n", "phase", "ours ms", "sqlite ms", "ratio", "target",
+              "ours MB", "sqlite MB");
 
   // ---- (a) keys ----
   Measure ours = measure([] { storage::BUILD(storage::INVENTRY); });
@@ -222,7 +235,8 @@ int main() {
     const char* select;
   };
   const Order orders[] = {
-      {&storage::INV_PROD_NO, "SELECT * FROM inv INDEXED BY i_prod_no WHERE prod_no IS NOT NULL ORDER BY prod_no"},
+      {&storage::INV_PROD_NO,
+       "SELECT * FROM inv INDEXED BY i_prod_no WHERE prod_no IS NOT NULL ORDER BY prod_no"},
       {&storage::INV_PROD_DESC, "SELECT * FROM inv INDEXED BY i_desc ORDER BY desc1 COLLATE NOCASE"},
       {&storage::INV_PROD_CAT, "SELECT * FROM inv INDEXED BY i_cat ORDER BY category COLLATE NOCASE"},
       {&storage::INV_PROD_LOCATE, "SELECT * FROM inv INDEXED BY i_locate ORDER BY location COLLATE NOCASE"},
@@ -302,7 +316,8 @@ int main() {
   ours = measure([&] {
     for (int n = 0; n < kOpens; ++n) {
       for (const storage::FileDef* f : storage::FILES)
-        if (storage::OPEN(*f) != 0) fail("OPEN " + std::string(f->name) + " code " + std::to_string(storage::ERROR_CODE()));
+        if (storage::OPEN(*f) != 0)
+          fail("OPEN " + std::string(f->name) + " code " + std::to_string(storage::ERROR_CODE()));
       storage::close_all();
     }
   });

@@ -52,11 +52,15 @@ class InventoryGenerator {
     return r;
   }
 
-  std::string category(uint32_t c) const { return cased(word(mix(c, 21)).substr(0, 6) + std::to_string(c), mix(c, 22)); }
+  std::string category(uint32_t c) const {
+    return cased(word(mix(c, 21)).substr(0, 6) + std::to_string(c), mix(c, 22));
+  }
   std::string location(uint32_t l) const {
     return cased("aisle " + std::to_string(l / 50) + " bin " + std::to_string(l % 50), mix(l, 31));
   }
-  std::string vendor(uint32_t v) const { return cased(word(mix(v, 41)) + " supply " + std::to_string(v), mix(v, 42)); }
+  std::string vendor(uint32_t v) const {
+    return cased(word(mix(v, 41)) + " supply " + std::to_string(v), mix(v, 42));
+  }
 
   // Fills a record buffer of INVENTRY with row i.
   void fill(uint32_t i, storage::Record& rec) const {
@@ -85,9 +89,9 @@ class InventoryGenerator {
     return z ^ (z >> 31);
   }
   static std::string word(uint64_t h) {
-    static constexpr const char* kWords[] = {"bolt",   "washer", "bracket", "hinge",  "panel",  "cable",
-                                             "switch", "relay",  "gasket",  "spring", "valve",  "sensor",
-                                             "filter", "bearing", "clamp",  "lamp",   "socket", "fuse"};
+    static constexpr const char* kWords[] = {"bolt",   "washer",  "bracket", "hinge",  "panel",  "cable",
+                                             "switch", "relay",   "gasket",  "spring", "valve",  "sensor",
+                                             "filter", "bearing", "clamp",   "lamp",   "socket", "fuse"};
     return kWords[h % (sizeof kWords / sizeof kWords[0])];
   }
   // Upper-cases each letter when its bit of h is set.
@@ -97,7 +101,8 @@ class InventoryGenerator {
     return s;
   }
   std::string description(uint32_t i) const {
-    return cased(word(mix(i, 51)) + " " + word(mix(i, 52)) + " " + std::to_string(mix(i, 53) % 10'000'000), mix(i, 54));
+    return cased(word(mix(i, 51)) + " " + word(mix(i, 52)) + " " + std::to_string(mix(i, 53) % 10'000'000),
+                 mix(i, 54));
   }
 
   uint64_t seed_;

@@ -58,7 +58,8 @@ class Report {
   size_t count() const { return count_; }
   void finish(const std::string& summary) {
     if (count_ > kProblemLimit) out_ << "  " << name_ << ": ... " << count_ - kProblemLimit << " more\n";
-    out_ << name_ << ": " << summary << (count_ ? ": " + std::to_string(count_) + " problem(s)" : ": ok") << "\n";
+    out_ << name_ << ": " << summary << (count_ ? ": " + std::to_string(count_) + " problem(s)" : ": ok")
+         << "\n";
   }
 
  private:
@@ -74,8 +75,9 @@ void check_key(platform::Files& files, const std::string& data_path, const KeyDe
   int error = 0;
   std::unique_ptr<platform::File> file = files.open(path, platform::Access::kReadOnly, error);
   if (!file) {
-    report.problem(error == platform::kFileNotFound ? "missing (the data file is there)" : "cannot be opened, error ",
-                   error == platform::kFileNotFound ? "" : std::to_string(error));
+    report.problem(
+        error == platform::kFileNotFound ? "missing (the data file is there)" : "cannot be opened, error ",
+        error == platform::kFileNotFound ? "" : std::to_string(error));
     report.finish(std::string(key.name));
     ok = false;
     return;
@@ -122,7 +124,8 @@ void check_file(platform::Files& files, const FileDef& def, std::ostream& out, b
   if (!files.exists(path)) {
     for (const KeyDef* key : def.keys) {
       std::string key_path = storage::key_file_name(path, key->number);
-      if (files.exists(key_path)) out << base_name(key_path) << ": present without its data file (not checked)\n";
+      if (files.exists(key_path))
+        out << base_name(key_path) << ": present without its data file (not checked)\n";
     }
     out << name << ": not present\n";
     return;
@@ -153,12 +156,14 @@ void check_file(platform::Files& files, const FileDef& def, std::ostream& out, b
     size_t at, size;
     const char* what;
   };
-  static constexpr Span kFixed[] = {{2, 2, "attribute word"},  {4, 1, "number of keys"},    {13, 2, "number of fields"},
-                                    {15, 2, "number of pictures"}, {17, 2, "number of arrays"}, {37, 12, "record name"},
-                                    {49, 12, "memo file name"}, {61, 3, "file prefix"},      {64, 3, "record prefix"},
-                                    {67, 4, "memo settings"},   {71, 4, "reserved field"},   {83, 2, "check word"}};
+  static constexpr Span kFixed[] = {
+      {2, 2, "attribute word"},      {4, 1, "number of keys"},    {13, 2, "number of fields"},
+      {15, 2, "number of pictures"}, {17, 2, "number of arrays"}, {37, 12, "record name"},
+      {49, 12, "memo file name"},    {61, 3, "file prefix"},      {64, 3, "record prefix"},
+      {67, 4, "memo settings"},      {71, 4, "reserved field"},   {83, 2, "check word"}};
   for (const Span& s : kFixed)
-    if (std::memcmp(v.raw.data() + s.at, ref.data() + s.at, s.size) != 0) report.problem("header: ", s.what, " differs from the declaration");
+    if (std::memcmp(v.raw.data() + s.at, ref.data() + s.at, s.size) != 0)
+      report.problem("header: ", s.what, " differs from the declaration");
   for (size_t i = storage::kHeaderLength; i < ref.size() && i < v.raw.size(); ++i) {
     if (v.raw[i] != ref[i]) {
       report.problem("field or key table differs from the declaration at byte ", i);
@@ -167,7 +172,8 @@ void check_file(platform::Files& files, const FileDef& def, std::ostream& out, b
   }
   uint64_t expected_size = v.data_offset + uint64_t{v.slot_count} * v.slot_length;
   if (v.file_size != expected_size)
-    report.problem("length ", v.file_size, " bytes, the header's ", v.slot_count, " slots make ", expected_size);
+    report.problem("length ", v.file_size, " bytes, the header's ", v.slot_count, " slots make ",
+                   expected_size);
 
   // Slots: status bytes, deleted set, highest and lowest, and the key
   // entries each key should hold.
@@ -181,7 +187,8 @@ void check_file(platform::Files& files, const FileDef& def, std::ostream& out, b
     slots_read = s.number;
     uint8_t unknown = s.status & ~(storage::kSlotAdded | storage::kSlotChanged | storage::kSlotDeleted);
     if (unknown || !(s.status & storage::kSlotAdded))
-      report.problem("slot ", s.number, ": status byte 0x", std::hex, int{s.status}, std::dec, " is not one this program writes");
+      report.problem("slot ", s.number, ": status byte 0x", std::hex, int{s.status}, std::dec,
+                     " is not one this program writes");
     if (s.status & storage::kSlotDeleted) {
       deleted[s.number] = true;
       links[s.number] = s.link;
@@ -198,11 +205,14 @@ void check_file(platform::Files& files, const FileDef& def, std::ostream& out, b
     }
   });
   if (!readable) report.problem("slots cannot be read");
-  if (slots_read < v.slot_count) report.problem("only ", slots_read, " of ", v.slot_count, " slots are in the file");
+  if (slots_read < v.slot_count)
+    report.problem("only ", slots_read, " of ", v.slot_count, " slots are in the file");
   if (deleted_seen != v.deleted_count)
     report.problem("header counts ", v.deleted_count, " deleted slots, the file has ", deleted_seen);
-  if (v.highest != highest) report.problem("highest record number in use is ", highest, ", the header says ", v.highest);
-  if (v.lowest != lowest) report.problem("lowest record number in use is ", lowest, ", the header says ", v.lowest);
+  if (v.highest != highest)
+    report.problem("highest record number in use is ", highest, ", the header says ", v.highest);
+  if (v.lowest != lowest)
+    report.problem("lowest record number in use is ", lowest, ", the header says ", v.lowest);
 
   // The free chain: from its head through the links, every slot deleted, no
   // slot twice, and every deleted slot on it.

@@ -55,9 +55,8 @@ class ToolFiles : public testing::Test {
     auto opened = storage::open_data_file(INVENTRY, path_, "ERROR IN OPEN");
     uint32_t n = opened.file->add_record(rec);
     opened.file->write_header();
-    for (const storage::KeyDef* k : INVENTRY.keys) with_key(*k, [&](storage::KeyFile& f) {
-      f.insert(storage::key_image(*k, rec.bytes().data()), n);
-    });
+    for (const storage::KeyDef* k : INVENTRY.keys)
+      with_key(*k, [&](storage::KeyFile& f) { f.insert(storage::key_image(*k, rec.bytes().data()), n); });
   }
   void remove(uint32_t n) {
     auto opened = storage::open_data_file(INVENTRY, path_, "ERROR IN OPEN");
@@ -65,9 +64,8 @@ class ToolFiles : public testing::Test {
     opened.file->read_slot(n, rec);
     opened.file->free_slot(n);
     opened.file->write_header();
-    for (const storage::KeyDef* k : INVENTRY.keys) with_key(*k, [&](storage::KeyFile& f) {
-      f.erase(storage::key_image(*k, rec.bytes().data()), n);
-    });
+    for (const storage::KeyDef* k : INVENTRY.keys)
+      with_key(*k, [&](storage::KeyFile& f) { f.erase(storage::key_image(*k, rec.bytes().data()), n); });
   }
   void with_key(const storage::KeyDef& key, const std::function<void(storage::KeyFile&)>& work) {
     storage::KeyFile f(key);
@@ -116,7 +114,9 @@ TEST_F(ToolFiles, CheckReportsEachDamage) {
   const Case cases[] = {
       {"corrupt key page", [](ToolFiles& t) { t.bytes("INVENTRY.K02")[512 * 2] = 0xEE; }, "INVENTRY.K02: "},
       {"free chain skips a slot",
-       [](ToolFiles& t) { put_u32(&t.bytes("INVENTRY.DAT")[482 + 12 * 184 + 1], 0); },  // slot 13 links to nothing
+       [](ToolFiles& t) {
+         put_u32(&t.bytes("INVENTRY.DAT")[482 + 12 * 184 + 1], 0);
+       },  // slot 13 links to nothing
        "free chain: deleted slot 7 is not on it"},
       {"free chain runs into a live slot", [](ToolFiles& t) { put_u32(&t.bytes("INVENTRY.DAT")[33], 8); },
        "free chain: slot 8 is live"},
@@ -131,14 +131,16 @@ TEST_F(ToolFiles, CheckReportsEachDamage) {
        "INVENTRY.K01: record 5 has no entry"},
       {"image not the record's", [](ToolFiles& t) { t.bytes("INVENTRY.DAT")[482 + 184 * 2 + 5 + 4] = 'Z'; },
        "INVENTRY.K03: entry for record 3 has a wrong image"},
-      {"status byte", [](ToolFiles& t) { t.bytes("INVENTRY.DAT")[482 + 184 * 9] = 0x41; }, "slot 10: status byte 0x41"},
+      {"status byte", [](ToolFiles& t) { t.bytes("INVENTRY.DAT")[482 + 184 * 9] = 0x41; },
+       "slot 10: status byte 0x41"},
       {"highest in use", [](ToolFiles& t) { put_u32(&t.bytes("INVENTRY.DAT")[25], 39); },
        "highest record number in use is 40, the header says 39"},
       {"data file cut short", [](ToolFiles& t) { t.bytes("INVENTRY.DAT").resize(482 + 184 * 30 + 100); },
        "only 30 of 40 slots are in the file"},
       {"key file missing", [](ToolFiles& t) { t.files_.remove(t.files_.full_path("INVENTRY.K04")); },
        "INVENTRY.K04: missing"},
-      {"header of another declaration", [](ToolFiles& t) { t.bytes("INVENTRY.DAT")[19] = 99; }, "slot length 99"},
+      {"header of another declaration", [](ToolFiles& t) { t.bytes("INVENTRY.DAT")[19] = 99; },
+       "slot length 99"},
       {"garbage key header", [](ToolFiles& t) { std::fill_n(t.bytes("INVENTRY.K01").begin(), 40, 0xFF); },
        "INVENTRY.K01: header"},
   };
@@ -172,7 +174,8 @@ TEST_F(ToolFiles, DumpWritesCsvInRecordAndKeyOrder) {
   std::string keyed = by_key.str();
   EXPECT_EQ(std::count(keyed.begin(), keyed.end(), '\n'), 1 + 24);
   size_t first = keyed.find("\r\n") + 2;
-  EXPECT_EQ(keyed.substr(first, 5), "1014,");  // "Bolt, "hex" 0": record 7 is deleted, 14 comes before 28 and 35
+  EXPECT_EQ(keyed.substr(first, 5),
+            "1014,");  // "Bolt, "hex" 0": record 7 is deleted, 14 comes before 28 and 35
   EXPECT_NE(keyed.find("1028,", first), std::string::npos);
 }
 

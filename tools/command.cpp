@@ -24,8 +24,8 @@ std::optional<platform::DateTime> parse_date_time(const std::string& text) {
   platform::DateTime t;
   int consumed = 0;
   if (text.size() != 22 ||
-      std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d.%2d%n", &t.year, &t.month, &t.day, &t.hour, &t.minute,
-                  &t.second, &t.hundredths, &consumed) != 7 ||
+      std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d.%2d%n", &t.year, &t.month, &t.day, &t.hour,
+                  &t.minute, &t.second, &t.hundredths, &consumed) != 7 ||
       consumed != 22)
     return std::nullopt;
   for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18, 20, 21})
@@ -66,8 +66,9 @@ std::optional<Options> parse_command_line(const std::vector<std::string>& args, 
   if ((o.command == "exec" && n == 1) || (o.command == "check" && n == 0) ||
       (o.command == "dump" && (n == 1 || n == 2)))
     return o;
-  error = (o.command == "exec" || o.command == "check" || o.command == "dump") ? "wrong number of words for " + o.command
-                                                                              : "unknown command " + o.command;
+  error = (o.command == "exec" || o.command == "check" || o.command == "dump")
+              ? "wrong number of words for " + o.command
+              : "unknown command " + o.command;
   return std::nullopt;
 }
 
@@ -85,7 +86,8 @@ int run_command(const Options& o, std::istream& in, std::ostream& out, std::ostr
   const storage::FileDef* file = find_file(o.words[0]);
   const storage::KeyDef* key = o.words.size() == 2 ? find_key(o.words[1]) : nullptr;
   if (!file || (o.words.size() == 2 && (!key || key->file != file->id))) {
-    err << "invtool: dump wants a file (INVENTRY, LOCATION, VENDORS, CATEGORY) and optionally one of its keys\n";
+    err << "invtool: dump wants a file (INVENTRY, LOCATION, VENDORS, CATEGORY) and optionally one of its "
+           "keys\n";
     return kUsageError;
   }
   std::string problem = dump_file(*file, key, out);

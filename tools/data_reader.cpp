@@ -42,7 +42,8 @@ std::string read_data_header(platform::File& file, const storage::FileDef& def, 
   return {};
 }
 
-bool for_each_slot(platform::File& file, const DataHeaderView& v, const std::function<void(const SlotView&)>& each) {
+bool for_each_slot(platform::File& file, const DataHeaderView& v,
+                   const std::function<void(const SlotView&)>& each) {
   uint64_t room = v.file_size > v.data_offset ? (v.file_size - v.data_offset) / v.slot_length : 0;
   uint32_t slots = static_cast<uint32_t>(std::min<uint64_t>(v.slot_count, room));
   constexpr uint32_t kChunk = 4096;
@@ -64,7 +65,8 @@ bool for_each_slot(platform::File& file, const DataHeaderView& v, const std::fun
 bool read_slot(platform::File& file, const DataHeaderView& v, uint32_t number, std::vector<uint8_t>& slot) {
   if (number == 0 || number > v.slot_count) return false;
   slot.resize(v.slot_length);
-  platform::IoResult r = file.read_at(v.data_offset + uint64_t{number - 1} * v.slot_length, slot.data(), slot.size());
+  platform::IoResult r =
+      file.read_at(v.data_offset + uint64_t{number - 1} * v.slot_length, slot.data(), slot.size());
   return !r.error && r.bytes == slot.size();
 }
 
@@ -79,7 +81,8 @@ bool read_key_entries(platform::File& file, const storage::KeyDef& key, KeyEntri
   storage::KeyNode node;
   auto load = [&](uint32_t page) {
     if (page == 0 || page > h.highest_page) return false;
-    platform::IoResult rr = file.read_at(uint64_t{page} * storage::kKeyPageSize, node.bytes.data(), storage::kKeyPageSize);
+    platform::IoResult rr =
+        file.read_at(uint64_t{page} * storage::kKeyPageSize, node.bytes.data(), storage::kKeyPageSize);
     return !rr.error && rr.bytes == storage::kKeyPageSize && node.count() <= m;
   };
   uint32_t page = h.root;

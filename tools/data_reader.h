@@ -48,7 +48,8 @@ struct SlotView {
 
 // Calls `each` for slots 1..min(slot count, whole slots in the file), in
 // order. Returns false when a read fails.
-bool for_each_slot(platform::File& file, const DataHeaderView& view, const std::function<void(const SlotView&)>& each);
+bool for_each_slot(platform::File& file, const DataHeaderView& view,
+                   const std::function<void(const SlotView&)>& each);
 
 // Reads one slot; false when it is outside the file or unreadable.
 bool read_slot(platform::File& file, const DataHeaderView& view, uint32_t number, std::vector<uint8_t>& slot);

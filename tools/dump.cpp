@@ -67,7 +67,8 @@ std::string dump_file(const storage::FileDef& def, const storage::KeyDef* key, s
   std::string problem = read_data_header(*file, def, v);
   if (!problem.empty()) return path + ": " + problem;
 
-  for (size_t i = 0; i < def.fields.size(); ++i) out << (i ? "," : "") << csv_field(std::string(def.fields[i]->name));
+  for (size_t i = 0; i < def.fields.size(); ++i)
+    out << (i ? "," : "") << csv_field(std::string(def.fields[i]->name));
   out << "\r\n";
   if (!key) {
     bool read = for_each_slot(*file, v, [&](const SlotView& s) {
@@ -82,7 +83,8 @@ std::string dump_file(const storage::FileDef& def, const storage::KeyDef* key, s
   if (!read_key_entries(*key_file, *key, entries)) return key_path + ": damaged, run check";
   std::vector<uint8_t> slot;
   for (uint32_t r : entries.records) {
-    if (!read_slot(*file, v, r, slot) || (slot[0] & 0x10)) return key_path + ": entry for a record that is not there, run check";
+    if (!read_slot(*file, v, r, slot) || (slot[0] & 0x10))
+      return key_path + ": entry for a record that is not there, run check";
     write_row(def, slot.data() + storage::kSlotPrefixLength, out);
   }
   return {};

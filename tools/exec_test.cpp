@@ -143,9 +143,7 @@ const ScriptCase kScripts[] = {
      "create LOCATION => code=0\n"
      "assign LOC:LOCATION \"A\" => code=0\n"
      "error line 3: a key expected, not the file LOCATION\n"},
-    {"value that does not fit",
-     "assign LOC:LOCATION \"123456789012345678901\"\n",
-     2,
+    {"value that does not fit", "assign LOC:LOCATION \"123456789012345678901\"\n", 2,
      "error line 1: string of 21 bytes does not fit LOC:LOCATION\n"},
     {"next on an empty key", "create VENDORS\nset VEN:NAME\nnext VENDORS\n", 0,
      "create VENDORS => code=0\nset VEN:NAME => code=0\nnext VENDORS => code=33\n"},

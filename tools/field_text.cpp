@@ -45,7 +45,8 @@ std::string assign_decimal(storage::Record& record, const storage::FieldDef& fie
   // round into a field one digit wider and look at that digit.
   uint8_t wide[storage::kMaxScaledDigits];
   int wide_digits = field.digits + 1;
-  if (!storage::pack_decimal(wide, wide_digits, field.decimals, token)) return "not a number: " + std::string(token);
+  if (!storage::pack_decimal(wide, wide_digits, field.decimals, token))
+    return "not a number: " + std::string(token);
   int64_t scaled = storage::unpack_decimal_scaled(wide, wide_digits, field.decimals);
   int64_t limit = 1;
   for (int i = 0; i < field.digits + field.decimals; ++i) limit *= 10;
@@ -134,11 +135,13 @@ std::string field_text(const storage::Record& record, const storage::FieldDef& f
 std::string assign_field(storage::Record& record, const storage::FieldDef& field, std::string_view token) {
   switch (field.type) {
     case storage::FieldType::kString: {
-      if (token.empty() || token.front() != '"') return "a string in double quotes expected for " + std::string(field.name);
+      if (token.empty() || token.front() != '"')
+        return "a string in double quotes expected for " + std::string(field.name);
       std::optional<std::string> bytes = unquote(token);
       if (!bytes) return "malformed string " + std::string(token);
       if (bytes->size() > field.length)
-        return "string of " + std::to_string(bytes->size()) + " bytes does not fit " + std::string(field.name);
+        return "string of " + std::to_string(bytes->size()) + " bytes does not fit " +
+               std::string(field.name);
       record.set_string(field, *bytes);
       return {};
     }

@@ -77,7 +77,8 @@ TEST(Script, ParsesOperationsAndRefusesWrongNames) {
       {"next INV:PROD_NO", ParseResult::kError, "a file expected, not the key INV:PROD_NO"},
       {"assign INV:PROD_NO 5", ParseResult::kError, "a field expected, not the key INV:PROD_NO"},
       {"get INVENTRY CAT:CAT_NAME", ParseResult::kError, "the key CAT:CAT_NAME is not a key of INVENTRY"},
-      {"skip INVENTRY 2147483648", ParseResult::kError, "a whole number within 32 bits expected, not 2147483648"},
+      {"skip INVENTRY 2147483648", ParseResult::kError,
+       "a whole number within 32 bits expected, not 2147483648"},
       {"add INVENTRY LOCATION", ParseResult::kError, "add takes 1 word after it"},
       {R"(assign CAT:CATEGORY "open)", ParseResult::kError, "string without its closing quote"},
   };

@@ -19,12 +19,12 @@ struct VerbName {
   Verb verb;
 };
 constexpr VerbName kVerbs[] = {
-    {"OPEN", Verb::kOpen},       {"CREATE", Verb::kCreate},   {"BUILD", Verb::kBuild},
-    {"CLOSE", Verb::kClose},     {"CLEAR", Verb::kClear},     {"ASSIGN", Verb::kAssign},
-    {"SET", Verb::kSet},         {"NEXT", Verb::kNext},       {"PREVIOUS", Verb::kPrevious},
-    {"SKIP", Verb::kSkip},       {"GET", Verb::kGet},         {"ADD", Verb::kAdd},
-    {"PUT", Verb::kPut},         {"DELETE", Verb::kDelete},   {"EOF", Verb::kEof},
-    {"BOF", Verb::kBof},         {"POINTER", Verb::kPointer}, {"RECORDS", Verb::kRecords},
+    {"OPEN", Verb::kOpen},   {"CREATE", Verb::kCreate},   {"BUILD", Verb::kBuild},
+    {"CLOSE", Verb::kClose}, {"CLEAR", Verb::kClear},     {"ASSIGN", Verb::kAssign},
+    {"SET", Verb::kSet},     {"NEXT", Verb::kNext},       {"PREVIOUS", Verb::kPrevious},
+    {"SKIP", Verb::kSkip},   {"GET", Verb::kGet},         {"ADD", Verb::kAdd},
+    {"PUT", Verb::kPut},     {"DELETE", Verb::kDelete},   {"EOF", Verb::kEof},
+    {"BOF", Verb::kBof},     {"POINTER", Verb::kPointer}, {"RECORDS", Verb::kRecords},
     {"SHOW", Verb::kShow},
 };
 
@@ -106,7 +106,8 @@ ParseResult parse_line(std::string_view line, Operation& op, std::string& error)
   op.verb = verb->verb;
   auto count = [&](size_t lo, size_t hi) {
     if (w.size() - 1 < lo || w.size() - 1 > hi) {
-      error = w[0] + " takes " + (lo == hi ? std::to_string(lo) : std::to_string(lo) + " or " + std::to_string(hi)) +
+      error = w[0] + " takes " +
+              (lo == hi ? std::to_string(lo) : std::to_string(lo) + " or " + std::to_string(hi)) +
               (hi == 1 ? " word" : " words") + " after it";
       return false;
     }

@@ -24,8 +24,25 @@
 namespace tools {
 
 enum class Verb {
-  kOpen, kCreate, kBuild, kClose, kClear, kAssign, kSet, kNext, kPrevious, kSkip,
-  kGet, kAdd, kPut, kDelete, kEof, kBof, kPointer, kRecords, kShow,
+  kOpen,
+  kCreate,
+  kBuild,
+  kClose,
+  kClear,
+  kAssign,
+  kSet,
+  kNext,
+  kPrevious,
+  kSkip,
+  kGet,
+  kAdd,
+  kPut,
+  kDelete,
+  kEof,
+  kBof,
+  kPointer,
+  kRecords,
+  kShow,
 };
 
 struct Operation {
@@ -34,9 +51,9 @@ struct Operation {
   const storage::KeyDef* key = nullptr;    // set, get by key, records of a key
   const storage::KeyDef* key2 = nullptr;   // the second key of `set KEY KEY`
   const storage::FieldDef* field = nullptr;
-  std::string value;                       // assign: the value token as written
-  int32_t number = 0;                      // skip count, get record number
-  std::string echo;                        // the words as written, single blanks between
+  std::string value;   // assign: the value token as written
+  int32_t number = 0;  // skip count, get record number
+  std::string echo;    // the words as written, single blanks between
 };
 
 // Splits a line into words; a double-quoted string (with its escapes) is one
