@@ -27,6 +27,7 @@
 #include "platform/posix/system_clock.h"
 #include "platform/services.h"
 #include "storage/field_storage.h"
+#include "storage/key_file.h"
 #include "storage/key_node.h"
 #include "storage/record.h"
 #include "storage/record_ops.h"
