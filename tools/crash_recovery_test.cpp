@@ -166,7 +166,11 @@ TEST(CrashRecovery, ChangesThatReturnedSurviveSigkill) {
   int kills = 0, runs = 0;
   size_t verified = 0;
   auto start = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(12) && runs < 200) {
+  // At least 15 runs however slow the build; more while time allows.
+  auto more = [&] {
+    return runs < 15 || (runs < 60 && std::chrono::steady_clock::now() - start < std::chrono::seconds(12));
+  };
+  while (more()) {
     ++runs;
     std::vector<Line> stream = make_stream(model, rng, 700);
     {
@@ -224,7 +228,7 @@ TEST(CrashRecovery, ChangesThatReturnedSurviveSigkill) {
   }
   std::cout << "crash test: " << runs << " runs, " << kills << " killed, " << verified
             << " changes verified, " << model.size() << " products at the end\n";
-  EXPECT_GT(kills, 10);
+  EXPECT_EQ(kills, runs);  // every run is killed before its stream ends
   std::filesystem::remove_all(dir);
 }
 
