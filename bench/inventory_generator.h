@@ -1,95 +1,126 @@
 #pragma once
-// Generates INVENTRY.DAT records for benchmarks: deterministic for a seed,
-// with unique product numbers, thousands of distinct categories and
-// locations, about 10% repeated descriptions and mixed-case text.
+// Generated inventory rows for benchmarks: deterministic (fixed seed), one
+// row per index, so that our files and a reference database get the same
+// data. About a tenth of the descriptions repeat an earlier one, categories
+// and locations come from a few thousand distinct values each, letters are
+// in mixed case, and product numbers are unique (a permutation of the
+// indexes spread over 1..9,999,999).
 
 #include <cstdint>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "storage/catalogue.h"
+#include "storage/record.h"
 
 namespace bench {
 
+inline constexpr uint32_t kInventoryRows = 1'000'000;
+inline constexpr uint32_t kCategories = 3'000;
+inline constexpr uint32_t kLocations = 5'000;
+inline constexpr uint32_t kVendors = 2'000;
+
+struct InventoryRow {
+  int32_t product_no = 0;
+  std::string category, serial, desc1, desc2, desc3;
+  int32_t quantity = 0;
+  int64_t price_cents = 0;
+  std::string vendor, location;
+  int32_t date = 0;  // day number
+};
+
 class InventoryGenerator {
  public:
-  explicit InventoryGenerator(uint32_t seed = 20240611, int categories = 3000, int locations = 5000)
-      : rng_(seed) {
-    for (int i = 0; i < categories; ++i) categories_.push_back(word(4, 8) + "-" + std::to_string(i % 1000));
-    for (int i = 0; i < locations; ++i)
-      locations_.push_back("Aisle " + std::to_string(i / 100) + " Bin " + word(3, 6) +
-                           std::to_string(i % 100));
-    for (int i = 0; i < 2000; ++i) popular_.push_back(sentence());
-  }
+  explicit InventoryGenerator(uint64_t seed = 0x1A2B3C4D5E6F7788ull) : seed_(seed) {}
 
-  // Record number `n` (1-based) of `count`: product numbers are a permutation
-  // of 1000000 + 0..8999999, so they never repeat.
-  std::vector<uint8_t> record(uint32_t n) {
-    using namespace storage;
-    std::vector<uint8_t> r(INVENTRY.record_length, ' ');
-    put_decimal(r.data() + INV_PRODUCT_NO.offset, 4, 1000000 + (uint64_t{n} * 7919 + 13) % 9000000);
-    put_text(r, INV_CATEGORY, categories_[rng_() % categories_.size()]);
-    put_text(r, INV_SERIAL_NO, std::string("SN") += std::to_string(rng_()));
-    put_text(r, INV_PROD_DESC1, rng_() % 10 == 0 ? popular_[rng_() % popular_.size()] : sentence());
-    put_text(r, INV_PROD_DESC2, sentence());
-    put_decimal(r.data() + INV_QUANTITY.offset, 4, rng_() % 5000);
-    put_decimal(r.data() + INV_PURCH_PRICE.offset, 5, rng_() % 10000000);
-    put_text(r, INV_VENDOR, word(5, 15));
-    put_text(r, INV_LOCATION, locations_[rng_() % locations_.size()]);
-    uint32_t day = 36528 + rng_() % 30000;
-    std::memcpy(r.data() + INV_DATE_PURCH.offset, &day, 4);
+  // Row i of 0..kInventoryRows-1 (any i below 9,999,991 gives a unique
+  // product number).
+  InventoryRow row(uint32_t i) const {
+    InventoryRow r;
+    r.product_no = static_cast<int32_t>((uint64_t{i} * 7'654'321u + 12'345u) % kProductSpace) + 1;
+    r.category = category(static_cast<uint32_t>(mix(i, 1) % kCategories));
+    r.serial = "SN-" + std::to_string(mix(i, 2) % 1'000'000'000'000ull);
+    uint64_t d = mix(i, 3);
+    uint32_t base = (d % 10 == 0 && i > 0) ? static_cast<uint32_t>((d / 10) % i) : i;
+    r.desc1 = description(base);
+    r.desc2 = cased("detail " + std::to_string(mix(i, 4) % 100'000), mix(i, 5));
+    r.desc3 = (mix(i, 6) % 3 == 0) ? std::string() : cased("note " + word(mix(i, 7)), mix(i, 8));
+    r.quantity = static_cast<int32_t>(mix(i, 9) % 10'000);
+    r.price_cents = static_cast<int64_t>(mix(i, 10) % 10'000'000);  // up to 99,999.99
+    r.vendor = vendor(static_cast<uint32_t>(mix(i, 11) % kVendors));
+    r.location = location(static_cast<uint32_t>(mix(i, 12) % kLocations));
+    r.date = static_cast<int32_t>(40'000 + mix(i, 13) % 60'000);
     return r;
   }
 
-  // `count` records in one block, record n at (n - 1) x record length.
-  std::vector<uint8_t> records(uint32_t count) {
-    std::vector<uint8_t> all;
-    all.reserve(size_t{count} * storage::INVENTRY.record_length);
-    for (uint32_t n = 1; n <= count; ++n) {
-      std::vector<uint8_t> r = record(n);
-      all.insert(all.end(), r.begin(), r.end());
+  std::string category(uint32_t c) const {
+    return cased(word(mix(c, 21)).substr(0, 6) + std::to_string(c), mix(c, 22));
+  }
+  std::string location(uint32_t l) const {
+    return cased("aisle " + std::to_string(l / 50) + " bin " + std::to_string(l % 50), mix(l, 31));
+  }
+  std::string vendor(uint32_t v) const {
+    return cased(word(mix(v, 41)) + " supply " + std::to_string(v), mix(v, 42));
+  }
+
+  // Rows 0..count-1 as records in one block, record n (1-based) at
+  // (n - 1) x record length.
+  std::vector<uint8_t> records(uint32_t count) const {
+    storage::Record rec(storage::INVENTRY);
+    const size_t length = storage::INVENTRY.record_length;
+    std::vector<uint8_t> all(size_t{count} * length);
+    for (uint32_t i = 0; i < count; ++i) {
+      fill(i, rec);
+      std::memcpy(all.data() + size_t{i} * length, rec.bytes().data(), length);
     }
     return all;
   }
 
- private:
-  std::string word(int min, int max) {
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz";
-    int n = min + static_cast<int>(rng_() % (max - min + 1));
-    std::string w;
-    for (int i = 0; i < n; ++i) {
-      char c = kLetters[rng_() % 26];
-      if (rng_() % 3 == 0) c = static_cast<char>(c - 0x20);
-      w += c;
-    }
-    return w;
-  }
-  std::string sentence() {
-    std::string s = word(3, 9);
-    while (s.size() < 24) {
-      s += ' ';
-      s += word(2, 8);
-    }
-    return s.substr(0, 30);
-  }
-  static void put_text(std::vector<uint8_t>& r, const storage::FieldDef& f, const std::string& text) {
-    std::memcpy(r.data() + f.offset, text.data(), std::min<size_t>(text.size(), f.length));
-  }
-  // Positive packed decimal of `bytes` bytes (sign nibble 0, digits after it).
-  static void put_decimal(uint8_t* out, int bytes, uint64_t value) {
-    std::memset(out, 0, bytes);
-    for (int nibble = bytes * 2 - 1; nibble >= 1 && value; --nibble, value /= 10) {
-      uint8_t d = static_cast<uint8_t>(value % 10);
-      out[nibble / 2] |= nibble % 2 ? d : static_cast<uint8_t>(d << 4);
-    }
+  // Fills a record buffer of INVENTRY with row i.
+  void fill(uint32_t i, storage::Record& rec) const {
+    InventoryRow r = row(i);
+    rec.clear();
+    storage::pack_decimal_scaled(rec.field_bytes(storage::INV_PRODUCT_NO).data(), 7, 0, r.product_no);
+    rec.set_string(storage::INV_CATEGORY, r.category);
+    rec.set_string(storage::INV_SERIAL_NO, r.serial);
+    rec.set_string(storage::INV_PROD_DESC1, r.desc1);
+    rec.set_string(storage::INV_PROD_DESC2, r.desc2);
+    rec.set_string(storage::INV_PROD_DESC3, r.desc3);
+    storage::pack_decimal_scaled(rec.field_bytes(storage::INV_QUANTITY).data(), 7, 0, r.quantity);
+    storage::pack_decimal_scaled(rec.field_bytes(storage::INV_PURCH_PRICE).data(), 7, 2, r.price_cents);
+    rec.set_string(storage::INV_VENDOR, r.vendor);
+    rec.set_string(storage::INV_LOCATION, r.location);
+    rec.set_long(storage::INV_DATE_PURCH, r.date);
   }
 
-  std::mt19937 rng_;
-  std::vector<std::string> categories_;
-  std::vector<std::string> locations_;
-  std::vector<std::string> popular_;
+ private:
+  static constexpr uint64_t kProductSpace = 9'999'991;  // prime: i -> a*i+b mod p is a permutation
+
+  uint64_t mix(uint64_t i, uint64_t stream) const {  // splitmix64 of (seed, stream, i)
+    uint64_t z = seed_ + stream * 0x9E3779B97F4A7C15ull + i * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  static std::string word(uint64_t h) {
+    static constexpr const char* kWords[] = {"bolt",   "washer",  "bracket", "hinge",  "panel",  "cable",
+                                             "switch", "relay",   "gasket",  "spring", "valve",  "sensor",
+                                             "filter", "bearing", "clamp",   "lamp",   "socket", "fuse"};
+    return kWords[h % (sizeof kWords / sizeof kWords[0])];
+  }
+  // Upper-cases each letter when its bit of h is set.
+  static std::string cased(std::string s, uint64_t h) {
+    for (size_t i = 0; i < s.size(); ++i)
+      if (s[i] >= 'a' && s[i] <= 'z' && (h >> (i % 64)) & 1) s[i] = static_cast<char>(s[i] - 32);
+    return s;
+  }
+  std::string description(uint32_t i) const {
+    return cased(word(mix(i, 51)) + " " + word(mix(i, 52)) + " " + std::to_string(mix(i, 53) % 10'000'000),
+                 mix(i, 54));
+  }
+
+  uint64_t seed_;
 };
 
 }  // namespace bench

@@ -1,0 +1,341 @@
+// Record storage side by side with SQLite on the same 1,000,000 generated
+// inventory rows, in a temporary directory under /tmp:
+//   (a) BUILD of INVENTRY's four keys      vs CREATE INDEX of four indexes
+//   (b) a full key-order read of each key  vs an ordered SELECT over each index
+//   (c) 100,000 random GET by INV:PROD_NO  vs point SELECTs
+//   (d) 2,000 durable ADDs                 vs autocommit INSERTs, synchronous=FULL,
+//                                             in WAL and in rollback-journal mode
+//   (e) OPEN of the four files             vs opening the database and reading its schema
+// Prints times, the peak resident memory of each phase and the ratio
+// ours/SQLite. A plain program: each phase runs once on a large data set.
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/inventory_generator.h"
+#include "platform/files.h"
+#include "platform/posix/posix_files.h"
+#include "platform/posix/system_clock.h"
+#include "platform/services.h"
+#include "storage/field_storage.h"
+#include "storage/key_file.h"
+#include "storage/key_node.h"
+#include "storage/record.h"
+#include "storage/record_ops.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using storage::globals;
+
+// ---- measuring ---------------------------------------------------------------
+
+// Resets the kernel's peak-RSS mark, so that VmHWM afterwards is the peak of
+// one phase (falls back to the process peak where the reset is refused).
+void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+double peak_mb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  return 0;
+}
+
+struct Measure {
+  double ms = 0;
+  double mb = 0;
+};
+
+Measure measure(const std::function<void()>& work) {
+  reset_peak();
+  auto start = Clock::now();
+  work();
+  Measure m;
+  m.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  m.mb = peak_mb();
+  return m;
+}
+
+void row(const char* what, const Measure& ours, const Measure& ref, const char* target) {
+  std::printf("%-44s %10.1f %10.1f %7.2f %8s %9.0f %9.0f\n", what, ours.ms, ref.ms,
+              ref.ms > 0 ? ours.ms / ref.ms : 0, target, ours.mb, ref.mb);
+  std::fflush(stdout);
+}
+
+[[noreturn]] void fail(const std::string& what) {
+  std::fprintf(stderr, "bench_storage: %s\n", what.c_str());
+  std::exit(1);
+}
+
+// ---- SQLite ------------------------------------------------------------------
+
+void sql(sqlite3* db, const char* text) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, text, nullptr, nullptr, &message) != SQLITE_OK)
+    fail(std::string(text) + ": " + message);
+}
+
+sqlite3_stmt* prepare(sqlite3* db, const char* text) {
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(db, text, -1, &s, nullptr) != SQLITE_OK)
+    fail(std::string(text) + ": " + sqlite3_errmsg(db));
+  return s;
+}
+
+// Reads every column of the current row, as a caller of whole rows would.
+size_t read_row(sqlite3_stmt* s) {
+  size_t n = 0;
+  for (int c = 0; c < 11; ++c) {
+    if (sqlite3_column_type(s, c) == SQLITE_TEXT)
+      n += static_cast<size_t>(sqlite3_column_bytes(s, c));
+    else
+      n += static_cast<size_t>(sqlite3_column_int64(s, c));
+  }
+  return n;
+}
+
+void bind_row(sqlite3_stmt* s, const bench::InventoryRow& r) {
+  sqlite3_bind_int(s, 1, r.product_no);
+  sqlite3_bind_text(s, 2, r.category.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(s, 3, r.serial.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(s, 4, r.desc1.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(s, 5, r.desc2.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(s, 6, r.desc3.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_int(s, 7, r.quantity);
+  sqlite3_bind_int64(s, 8, r.price_cents);
+  sqlite3_bind_text(s, 9, r.vendor.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(s, 10, r.location.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_int(s, 11, r.date);
+}
+
+void insert_rows(sqlite3* db, sqlite3_stmt* insert, const bench::InventoryGenerator& gen, uint32_t from,
+                 uint32_t to, bool one_transaction) {
+  if (one_transaction) sql(db, "BEGIN");
+  for (uint32_t i = from; i < to; ++i) {
+    bind_row(insert, gen.row(i));
+    if (sqlite3_step(insert) != SQLITE_DONE) fail(std::string("insert: ") + sqlite3_errmsg(db));
+    sqlite3_reset(insert);
+  }
+  if (one_transaction) sql(db, "COMMIT");
+}
+
+// ---- our files -----------------------------------------------------------------
+
+// Writes `count` records straight into a freshly created data file as slots
+// 1..count and sets the header's counts; the key files are then removed, so
+// that the next OPEN asks for a BUILD. Used to lay down the large file
+// quickly; the timed phases go through the record operations.
+void fill_data_file(const storage::FileDef& def, uint32_t count,
+                    const std::function<void(uint32_t, storage::Record&)>& fill) {
+  if (storage::CREATE(def) != 0) fail("CREATE " + std::string(def.name));
+  storage::CLOSE(def);
+  platform::Files& files = *platform::services().files;
+  std::string path = files.full_path(std::string(def.name) + ".DAT");
+  int error = 0;
+  std::unique_ptr<platform::File> file = files.open(path, platform::Access::kReadWrite, error);
+  if (!file) fail("open " + path);
+  const uint32_t slot = def.record_length + storage::kSlotPrefixLength;
+  const uint32_t offset = storage::data_offset(def);
+  constexpr uint32_t kChunk = 8192;
+  std::vector<uint8_t> buffer(size_t{kChunk} * slot);
+  storage::Record rec(def);
+  for (uint32_t first = 0; first < count; first += kChunk) {
+    uint32_t n = std::min(kChunk, count - first);
+    for (uint32_t i = 0; i < n; ++i) {
+      fill(first + i, rec);
+      uint8_t* s = buffer.data() + size_t{i} * slot;
+      s[0] = 0x01;
+      storage::put_u32(s + 1, 0);
+      std::copy(rec.bytes().begin(), rec.bytes().end(), s + storage::kSlotPrefixLength);
+    }
+    if (file->write_at(offset + uint64_t{first} * slot, buffer.data(), size_t{n} * slot).error)
+      fail("write " + path);
+  }
+  uint8_t v[4];
+  storage::put_u32(v, count);
+  file->write_at(5, v, 4);   // slot count
+  file->write_at(25, v, 4);  // highest in use
+  storage::put_u32(v, count ? 1 : 0);
+  file->write_at(29, v, 4);  // lowest in use
+  file->flush();
+  for (const storage::KeyDef* key : def.keys) files.remove(storage::key_file_name(path, key->number));
+}
+
+}  // namespace
+
+int main() {
+  std::string dir_template = "/tmp/inv_bench_XXXXXX";
+  if (!mkdtemp(dir_template.data())) fail("cannot make a directory under /tmp");
+  const std::string dir = dir_template;
+  platform::PosixFiles files(dir);
+  platform::SystemClock clock;
+  platform::Services services;
+  services.files = &files;
+  services.clock = &clock;
+  platform::ServicesScope scope(services);
+
+  const uint32_t rows = bench::kInventoryRows;
+  bench::InventoryGenerator gen;
+  std::printf("record storage vs SQLite %s, %u inventory rows, directory %s\n", sqlite3_libversion(), rows,
+              dir.c_str());
+
+  // ---- lay down both data sets (not timed) ----
+  fill_data_file(storage::INVENTRY, rows, [&](uint32_t i, storage::Record& r) { gen.fill(i, r); });
+  fill_data_file(storage::LOCATION, bench::kLocations, [&](uint32_t i, storage::Record& r) {
+    r.clear();
+    r.set_string(storage::LOC_LOCATION, gen.location(i));
+  });
+  fill_data_file(storage::CATEGORY, bench::kCategories, [&](uint32_t i, storage::Record& r) {
+    r.clear();
+    r.set_string(storage::CAT_CATEGORY, gen.category(i));
+  });
+  fill_data_file(storage::VENDORS, bench::kVendors, [&](uint32_t i, storage::Record& r) {
+    r.clear();
+    r.set_string(storage::VEN_VENDOR_NAME, gen.vendor(i));
+  });
+  for (const storage::FileDef* f : {&storage::LOCATION, &storage::CATEGORY, &storage::VENDORS}) {
+    storage::BUILD(*f);
+    storage::CLOSE(*f);
+  }
+
+  const std::string db_path = dir + "/reference.db";
+  sqlite3* db = nullptr;
+  if (sqlite3_open(db_path.c_str(), &db) != SQLITE_OK) fail("sqlite3_open");
+  sql(db,
+      "CREATE TABLE inv(prod_no INTEGER, category TEXT, serial TEXT, desc1 TEXT, desc2 TEXT, desc3 TEXT,"
+      " quantity INTEGER, price INTEGER, vendor TEXT, location TEXT, date_purch INTEGER)");
+  sqlite3_stmt* insert = prepare(db, "INSERT INTO inv VALUES(?,?,?,?,?,?,?,?,?,?,?)");
+  insert_rows(db, insert, gen, 0, rows, true);
+
+  std::printf("\n%-44s %10s %10s %7s %8s %9s %9s\n", "phase", "ours ms", "sqlite ms", "ratio", "target",
+              "ours MB", "sqlite MB");
+
+  // ---- (a) keys ----
+  Measure ours = measure([] { storage::BUILD(storage::INVENTRY); });
+  if (storage::ERROR_CODE() != 0) fail("BUILD");
+  Measure ref = measure([&] {
+    sql(db, "CREATE UNIQUE INDEX i_prod_no ON inv(prod_no)");
+    sql(db, "CREATE INDEX i_desc ON inv(desc1 COLLATE NOCASE)");
+    sql(db, "CREATE INDEX i_cat ON inv(category COLLATE NOCASE)");
+    sql(db, "CREATE INDEX i_locate ON inv(location COLLATE NOCASE)");
+  });
+  row("(a) BUILD 4 keys / CREATE INDEX x4", ours, ref, "<= 0.3");
+
+  // ---- (b) key-order reads ----
+  struct Order {
+    const storage::KeyDef* key;
+    const char* select;
+  };
+  const Order orders[] = {
+      {&storage::INV_PROD_NO,
+       "SELECT * FROM inv INDEXED BY i_prod_no WHERE prod_no IS NOT NULL ORDER BY prod_no"},
+      {&storage::INV_PROD_DESC, "SELECT * FROM inv INDEXED BY i_desc ORDER BY desc1 COLLATE NOCASE"},
+      {&storage::INV_PROD_CAT, "SELECT * FROM inv INDEXED BY i_cat ORDER BY category COLLATE NOCASE"},
+      {&storage::INV_PROD_LOCATE, "SELECT * FROM inv INDEXED BY i_locate ORDER BY location COLLATE NOCASE"},
+  };
+  Measure ours_total, ref_total;
+  for (const Order& o : orders) {
+    uint32_t read = 0;
+    size_t sink = 0;
+    Measure a = measure([&] {
+      storage::SET(*o.key);
+      while (storage::NEXT(storage::INVENTRY) == 0) ++read;
+    });
+    Measure b = measure([&] {
+      sqlite3_stmt* s = prepare(db, o.select);
+      while (sqlite3_step(s) == SQLITE_ROW) sink += read_row(s);
+      sqlite3_finalize(s);
+    });
+    if (read != rows) fail("key order read " + std::to_string(read) + " records");
+    std::string what = "(b) read in order of " + std::string(o.key->name);
+    row(what.c_str(), a, b, "<= 0.5");
+    ours_total.ms += a.ms;
+    ref_total.ms += b.ms;
+    ours_total.mb = std::max(ours_total.mb, a.mb);
+    ref_total.mb = std::max(ref_total.mb, b.mb);
+    if (sink == 1) std::printf(" ");
+  }
+  row("(b) all four keys", ours_total, ref_total, "<= 0.5");
+
+  // ---- (c) random GET by product number ----
+  constexpr int kGets = 100'000;
+  std::mt19937 rng(12345);
+  std::vector<int32_t> wanted(kGets);
+  for (int32_t& p : wanted) p = gen.row(static_cast<uint32_t>(rng() % rows)).product_no;
+  storage::Record& inv = globals().record(storage::FileId::kInventory);
+  int found = 0;
+  ours = measure([&] {
+    for (int32_t p : wanted) {
+      storage::pack_decimal_scaled(inv.field_bytes(storage::INV_PRODUCT_NO).data(), 7, 0, p);
+      if (storage::GET(storage::INVENTRY, storage::INV_PROD_NO) == 0) ++found;
+    }
+  });
+  if (found != kGets) fail("GET found " + std::to_string(found));
+  size_t sink = 0;
+  ref = measure([&] {
+    sqlite3_stmt* s = prepare(db, "SELECT * FROM inv WHERE prod_no = ?");
+    for (int32_t p : wanted) {
+      sqlite3_bind_int(s, 1, p);
+      if (sqlite3_step(s) == SQLITE_ROW) sink += read_row(s);
+      sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+  });
+  row("(c) 100,000 random GET by INV:PROD_NO", ours, ref, "<= 0.5");
+
+  // ---- (d) durable single adds ----
+  constexpr uint32_t kAdds = 2'000;
+  ours = measure([&] {
+    for (uint32_t i = rows; i < rows + kAdds; ++i) {
+      gen.fill(i, inv);
+      if (storage::ADD(storage::INVENTRY) != 0) fail("ADD");
+    }
+  });
+  sql(db, "PRAGMA journal_mode=WAL");
+  sql(db, "PRAGMA synchronous=FULL");
+  Measure wal = measure([&] { insert_rows(db, insert, gen, rows, rows + kAdds, false); });
+  row("(d) 2,000 ADD / INSERT, WAL, sync FULL", ours, wal, "<= 1.0");
+  sql(db, "PRAGMA journal_mode=DELETE");
+  sql(db, "PRAGMA synchronous=FULL");
+  Measure journal = measure([&] { insert_rows(db, insert, gen, rows + kAdds, rows + 2 * kAdds, false); });
+  row("(d) 2,000 ADD / INSERT, rollback journal", ours, journal, "-");
+  sqlite3_finalize(insert);
+  sqlite3_close(db);
+
+  // ---- (e) opening ----
+  storage::close_all();
+  constexpr int kOpens = 50;
+  ours = measure([&] {
+    for (int n = 0; n < kOpens; ++n) {
+      for (const storage::FileDef* f : storage::FILES)
+        if (storage::OPEN(*f) != 0)
+          fail("OPEN " + std::string(f->name) + " code " + std::to_string(storage::ERROR_CODE()));
+      storage::close_all();
+    }
+  });
+  ref = measure([&] {
+    for (int n = 0; n < kOpens; ++n) {
+      sqlite3* d = nullptr;
+      sqlite3_open(db_path.c_str(), &d);
+      sql(d, "SELECT count(*) FROM sqlite_master");
+      sqlite3_close(d);
+    }
+  });
+  ours.ms /= kOpens;
+  ref.ms /= kOpens;
+  row("(e) OPEN 4 files / open db + schema (each)", ours, ref, "< 5 ms");
+  std::printf("(e) includes CLOSE of the four files; target is ours under 5 ms\n");
+  if (sink == 1) std::printf(" ");
+
+  std::filesystem::remove_all(dir);
+  return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// `invtool check`: verifies every data file and key file present in the
+// installed file services, read-only.
+//
+// Per data file: header against the declaration (signature, attributes, the
+// catalogue tables), file length, status bytes, the free chain covering
+// exactly the deleted slots and the deleted count, highest and lowest record
+// number in use. Per key file: the key file invariants (storage/key_check.h),
+// and that the key holds exactly the live records with non-empty key values,
+// each with its record's image.
+//
+// It never stops the program and never writes: every problem becomes a line
+// of the report.
+
+#include <ostream>
+
+namespace tools {
+
+// Writes the report; true when everything present is consistent.
+bool check_files(std::ostream& out);
+
+}  // namespace tools

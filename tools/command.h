@@ -1,0 +1,45 @@
+#pragma once
+// The command line of invtool:
+//
+//   invtool [--dir DIR] [--fixed-clock 'YYYY-MM-DD HH:MM:SS.hh'] COMMAND
+//     exec SCRIPT|-      run a script of record operations (tools/exec.h)
+//     check              verify every data and key file present (tools/check.h)
+//     dump FILE [KEY]    the live records as CSV (tools/dump.h)
+//
+// Files live in the current directory or DIR. With --fixed-clock every
+// change stamp comes from that time, so two runs of one script give the same
+// bytes.
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+
+namespace tools {
+
+inline constexpr int kUsageError = 2;
+
+struct Options {
+  std::string dir = ".";
+  std::optional<platform::DateTime> fixed_clock;
+  std::string command;             // exec, check or dump
+  std::vector<std::string> words;  // the command's own words
+};
+
+// Parses the words after the program name; on a usage error returns nullopt
+// and sets `error`.
+std::optional<Options> parse_command_line(const std::vector<std::string>& args, std::string& error);
+
+// "2024-03-05 14:07:09.25"; nullopt when it is not such a time.
+std::optional<platform::DateTime> parse_date_time(const std::string& text);
+
+// Runs the command with the installed platform services; returns the exit
+// status. `in` is the script when exec is given "-".
+int run_command(const Options& options, std::istream& in, std::ostream& out, std::ostream& err);
+
+// What a usage error prints.
+std::string usage();
+
+}  // namespace tools

@@ -1,0 +1,195 @@
+#include "tools/exec.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/clock.h"
+#include "platform/memory_files.h"
+#include "platform/services.h"
+#include "storage/engine.h"
+#include "storage/key_node.h"
+#include "storage/record.h"
+
+namespace tools {
+namespace {
+
+// A fresh engine on in-memory files with a clock that stands still.
+class ExecWorld {
+ public:
+  ExecWorld() : scope_(services()) {
+    storage::reset_engine();
+    storage::globals() = storage::Globals{};
+  }
+  ~ExecWorld() { storage::reset_engine(); }
+
+  int run(const std::string& script, std::string& output) {
+    std::istringstream in(script);
+    std::ostringstream out;
+    int status = exec_script(in, out);
+    output = out.str();
+    return status;
+  }
+
+  platform::MemoryFiles files;
+
+ private:
+  platform::Services services() {
+    platform::Services s;
+    s.files = &files;
+    s.clock = &clock_;
+    return s;
+  }
+  platform::FixedClock clock_{platform::DateTime{2024, 3, 5, 14, 7, 9, 25}};
+  platform::ServicesScope scope_;
+};
+
+struct ScriptCase {
+  const char* name;
+  const char* script;
+  int status;
+  const char* output;
+};
+
+const ScriptCase kScripts[] = {
+    {"reads, writes and reports",
+     "# categories\n"
+     "open CATEGORY\n"
+     "create CATEGORY\n"
+     "\n"
+     "assign CAT:CATEGORY \"Bolts\"\n"
+     "add  CATEGORY\n"
+     "assign CAT:CATEGORY \"nuts \\xb3\\\"q\\\\\"\n"
+     "add CATEGORY\n"
+     "assign CAT:CATEGORY \"BOLTS\"\n"
+     "add CATEGORY\n"
+     "set CAT:CAT_NAME\n"
+     "next CATEGORY\n"
+     "next CATEGORY\n"
+     "next CATEGORY\n"
+     "eof CATEGORY\n"
+     "previous CATEGORY\n"
+     "pointer CATEGORY\n"
+     "records CAT:CAT_NAME\n"
+     "delete CATEGORY\n"
+     "put CATEGORY\n"
+     "get CATEGORY 2\n"
+     "clear CATEGORY\n"
+     "get CATEGORY 1\n"
+     "show CATEGORY\n"
+     "close CATEGORY\n"
+     "close CATEGORY\n",
+     0,
+     "open CATEGORY => code=2\n"
+     "create CATEGORY => code=0\n"
+     "assign CAT:CATEGORY \"Bolts\" => code=0\n"
+     "add CATEGORY => code=0\n"
+     "assign CAT:CATEGORY \"nuts \\xb3\\\"q\\\\\" => code=0\n"
+     "add CATEGORY => code=0\n"
+     "assign CAT:CATEGORY \"BOLTS\" => code=0\n"
+     "add CATEGORY => code=40\n"
+     "set CAT:CAT_NAME => code=0\n"
+     "next CATEGORY => code=0 CAT:CATEGORY=\"Bolts     \"\n"
+     "next CATEGORY => code=0 CAT:CATEGORY=\"nuts \\xB3\\\"q\\\\ \"\n"
+     "next CATEGORY => code=33\n"
+     "eof CATEGORY => code=33 value=1\n"
+     "previous CATEGORY => code=0 CAT:CATEGORY=\"nuts \\xB3\\\"q\\\\ \"\n"
+     "pointer CATEGORY => code=0 value=2\n"
+     "records CAT:CAT_NAME => code=0 value=2\n"
+     "delete CATEGORY => code=0\n"
+     "put CATEGORY => code=33\n"
+     "get CATEGORY 2 => code=35\n"
+     "clear CATEGORY => code=35\n"
+     "get CATEGORY 1 => code=0 CAT:CATEGORY=\"Bolts     \"\n"
+     "show CATEGORY => code=0 CAT:CATEGORY=\"Bolts     \"\n"
+     "close CATEGORY => code=0\n"
+     "close CATEGORY => code=37\n"},
+    {"numbers and key lookup",
+     "create INVENTRY\n"
+     "assign INV:PRODUCT_NO 42\n"
+     "assign INV:PURCH_PRICE -12.345\n"
+     "assign INV:DATE_PURCH 36528\n"
+     "add INVENTRY\n"
+     "clear INVENTRY\n"
+     "assign INV:PRODUCT_NO 42\n"
+     "get INVENTRY INV:PROD_NO\n"
+     "set INV:PROD_NO INV:PROD_NO\n"
+     "skip INVENTRY 5\n"
+     "bof INVENTRY\n"
+     "records INVENTRY\n",
+     0,
+     "create INVENTRY => code=0\n"
+     "assign INV:PRODUCT_NO 42 => code=0\n"
+     "assign INV:PURCH_PRICE -12.345 => code=0\n"
+     "assign INV:DATE_PURCH 36528 => code=0\n"
+     "add INVENTRY => code=0\n"
+     "clear INVENTRY => code=0\n"
+     "assign INV:PRODUCT_NO 42 => code=0\n"
+     "get INVENTRY INV:PROD_NO => code=0 INV:PRODUCT_NO=42 INV:CATEGORY=\"            \""
+     " INV:SERIAL_NO=\"                    \" INV:PROD_DESC1=\"                              \""
+     " INV:PROD_DESC2=\"                              \" INV:PROD_DESC3=\"                              \""
+     " INV:QUANTITY=0 INV:PURCH_PRICE=-12.35 INV:VENDOR=\"                    \""
+     " INV:LOCATION=\"                    \" INV:DATE_PURCH=36528\n"
+     "set INV:PROD_NO INV:PROD_NO => code=0\n"
+     "skip INVENTRY 5 => code=0\n"
+     "bof INVENTRY => code=0 value=0\n"
+     "records INVENTRY => code=0 value=0\n"},
+    {"script error stops after the lines before it",
+     "create LOCATION\n"
+     "assign LOC:LOCATION \"A\"\n"
+     "set LOCATION\n"
+     "add LOCATION\n",
+     2,
+     "create LOCATION => code=0\n"
+     "assign LOC:LOCATION \"A\" => code=0\n"
+     "error line 3: a key expected, not the file LOCATION\n"},
+    {"value that does not fit", "assign LOC:LOCATION \"123456789012345678901\"\n", 2,
+     "error line 1: string of 21 bytes does not fit LOC:LOCATION\n"},
+    {"next on an empty key", "create VENDORS\nset VEN:NAME\nnext VENDORS\n", 0,
+     "create VENDORS => code=0\nset VEN:NAME => code=0\nnext VENDORS => code=33\n"},
+};
+
+TEST(Exec, ScriptsGiveTheirExactOutput) {
+  for (const ScriptCase& c : kScripts) {
+    SCOPED_TRACE(c.name);
+    ExecWorld world;
+    std::string output;
+    EXPECT_EQ(world.run(c.script, output), c.status);
+    EXPECT_EQ(output, c.output);
+  }
+}
+
+TEST(Exec, StopPrintsHaltAndEnds) {
+  ExecWorld world;
+  world.files.bytes(world.files.full_path("VENDORS.DAT")) = std::vector<uint8_t>(40, 'x');
+  std::string output;
+  EXPECT_EQ(world.run("open VENDORS\nopen CATEGORY\n", output), 255);
+  EXPECT_EQ(output, "halt code=36 text=\"ERROR IN OPEN\"\n");
+}
+
+TEST(Exec, FixedClockMakesRunsByteIdentical) {
+  const char* script =
+      "create CATEGORY\n"
+      "assign CAT:CATEGORY \"A\"\nadd CATEGORY\n"
+      "assign CAT:CATEGORY \"B\"\nadd CATEGORY\n"
+      "assign CAT:CATEGORY \"C\"\nadd CATEGORY\ndelete CATEGORY\n";
+  std::vector<uint8_t> first, second;
+  std::string output;
+  {
+    ExecWorld world;
+    ASSERT_EQ(world.run(script, output), 0);
+    first = world.files.bytes(world.files.full_path("CATEGORY.DAT"));
+  }
+  {
+    ExecWorld world;
+    ASSERT_EQ(world.run(script, output), 0);
+    second = world.files.bytes(world.files.full_path("CATEGORY.DAT"));
+  }
+  EXPECT_EQ(first, second);
+  // Stamps alternate T, T+1 from the create on: create, three adds, a delete.
+  uint32_t time = storage::get_u32(&first[75]);
+  EXPECT_EQ(time, (14u * 3600 + 7 * 60 + 9) * 100 + 25 + 1);
+}
+
+}  // namespace
+}  // namespace tools
