@@ -171,8 +171,14 @@ class InventoryOnDisk {
   platform::FixedClock clock_{{1989, 10, 5}};
 };
 
+// Built once for the benchmarks below; removed at exit.
+InventoryOnDisk& inventory_on_disk() {
+  static InventoryOnDisk inventory;
+  return inventory;
+}
+
 void BM_PrtProdnoOverTheRecordEngine(benchmark::State& state) {
-  InventoryOnDisk inventory;
+  InventoryOnDisk& inventory = inventory_on_disk();
   NullPrinter printer;
   platform::FixedClock clock({1989, 10, 5});
   platform::VirtualTerminal terminal;
@@ -197,6 +203,32 @@ void BM_PrtProdnoOverTheRecordEngine(benchmark::State& state) {
 
 BENCHMARK(BM_PrtProdnoOverTheRecordEngine)
     ->Name("PRT_PRODNO/engine")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// The record reads alone: SET, then EOF and NEXT to the end, as the report
+// reads; the difference to PRT_PRODNO/engine is the printing.
+void BM_ReadsOverTheRecordEngine(benchmark::State& state) {
+  InventoryOnDisk& inventory = inventory_on_disk();
+  platform::FixedClock clock({1989, 10, 5});
+  platform::Services services;
+  services.files = &inventory.files();
+  services.clock = &clock;
+  platform::ServicesScope scope(services);
+  uint32_t read = 0;
+  for (auto _ : state) {
+    storage::SET(storage::INV_PROD_NO);
+    while (!storage::eof(storage::INVENTRY)) {
+      storage::NEXT(storage::INVENTRY);
+      ++read;
+    }
+  }
+  if (read != kProducts * state.iterations()) state.SkipWithError("not every record was read");
+  state.SetItemsProcessed(state.iterations() * kProducts);
+}
+
+BENCHMARK(BM_ReadsOverTheRecordEngine)
+    ->Name("SET+NEXT INV:PROD_NO/engine")
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
