@@ -1,5 +1,7 @@
 // The three report procedures over real data files (the record engine on
-// in-memory files), with the printer-ready prompt on a virtual screen.
+// in-memory files), with the printer-ready prompt, the "Program Stop" window
+// and the critical-error prompt on a virtual screen, installed as main()
+// installs them.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,6 +22,7 @@
 #include "storage/engine.h"
 #include "storage/halt.h"
 #include "storage/record_ops.h"
+#include "system/system.h"
 
 namespace report {
 namespace {
@@ -33,15 +36,14 @@ class ReportProcedures : public ::testing::Test {
     storage::reset_engine();
     storage::globals() = storage::Globals{};
     reports() = Reports{};
-    platform::set_critical_error_handler(nullptr);
-    previous_halt_ = storage::set_halt_handler([](int, const std::string&) {});
+    sys::install();
+    reports().break_check = sys::check_break;
     EXPECT_EQ(storage::CREATE(storage::INVENTRY), 0);
     EXPECT_EQ(storage::CREATE(storage::VENDORS), 0);
   }
   ~ReportProcedures() override {
     storage::reset_engine();
-    storage::set_halt_handler(previous_halt_);
-    platform::set_critical_error_handler(nullptr);
+    sys::uninstall();
     reports() = Reports{};
   }
 
@@ -76,8 +78,15 @@ class ReportProcedures : public ::testing::Test {
                                     .signals = &break_flag}};
   screen::ScreenScope screen;
 
- private:
-  storage::HaltHandler previous_halt_;
+  // The screen's rows (1-based) each time a key is awaited.
+  void record_waits() {
+    keyboard.on_wait([this] {
+      std::vector<std::string> rows(26);
+      for (int r = 1; r <= 25; ++r) rows[r] = platform::dump_row(terminal.cells(), r - 1);
+      waits.push_back(rows);
+    });
+  }
+  std::vector<std::vector<std::string>> waits;
 };
 
 // Product k: one of "ITEM" at $1.00.
@@ -187,54 +196,75 @@ TEST_F(ReportProcedures, EmptyFilesPrintHeadersTotalsAndPadding) {
 
 // ---- Ctrl-Break and refused writes ------------------------------------------------
 
-// The break check of these tests: Ctrl-Break is pressed just before check
-// number `break_at`; a pending break shows the stop window, which goes on
-// with Enter.
+// Ctrl-Break is pressed just before break check number `break_at`.
 int break_at = 0;
 int checks = 0;
-int stops = 0;
 void break_check_pressing_at() {
   if (++checks == break_at) platform::services().signals->raise_break();
-  if (platform::poll_break(platform::services())) {
-    ++stops;
-    EXPECT_EQ(screen::read_key(), keys::kEnter);
-  }
+  sys::check_break();
 }
 
 TEST_F(ReportProcedures, CtrlBreakDuringAReportStopsOnceAndEnterGoesOnWithoutLossOrRepeat) {
   for (int k = 1; k <= 100; ++k) add({double(k), "ITEM", 1, 1, ""});
   run(PRT_PRODNO);
   const std::string clean = printer.bytes();
-  for (int at : {5, 70, 130}) {
+  record_waits();
+  // During the prompt, before the first record, in the middle, before the end.
+  for (int at : {5, 10, 70, 200}) {
     SCOPED_TRACE(at);
     printer.clear();
-    checks = stops = 0;
+    waits.clear();
+    checks = 0;
     break_at = at;
     reports().break_check = break_check_pressing_at;
     keyboard.add({keys::kEnter, keys::kEnter});  // the prompt, then the stop window
     PRT_PRODNO();
-    EXPECT_EQ(stops, 1);
     EXPECT_EQ(keyboard.keys_left(), 0u);
+    ASSERT_EQ(waits.size(), 2u);
+    EXPECT_NE(waits[1][11].find("Program Stop"), std::string::npos);
+    EXPECT_NE(waits[1][13].find(blanks(19) + "Ctrl-Break" + blanks(19)), std::string::npos);
     EXPECT_EQ(printer.bytes(), clean);
+    EXPECT_EQ(platform::dump_row(terminal.cells(), 12), std::string(80, ' '));
   }
 }
 
-int prompts = 0;
-platform::Choice retry(const platform::DeviceFailure&) {
-  ++prompts;
-  return platform::Choice::kRetry;
+TEST_F(ReportProcedures, CtrlBreakThenEscEndsTheProgramWithWhatWasPrintedSent) {
+  for (int k = 1; k <= 100; ++k) add({double(k), "ITEM", 1, 1, ""});
+  run(PRT_PRODNO);
+  const std::string clean = printer.bytes();
+  printer.clear();
+  checks = 0;
+  break_at = 70;  // about thirty products in: less than one block of output
+  reports().break_check = break_check_pressing_at;
+  keyboard.add({keys::kEnter, keys::kEsc});
+  try {
+    PRT_PRODNO();
+    ADD_FAILURE() << "the report went on";
+  } catch (const sys::ProgramExit& e) {
+    EXPECT_EQ(e.code, 0);
+  }
+  const std::string& sent = printer.bytes();
+  EXPECT_GT(sent.size(), (prodno::title() + prodno::header("  1")).size());
+  EXPECT_EQ(sent, clean.substr(0, sent.size()));
+  EXPECT_EQ(sent.substr(sent.size() - 3), "\n\r\r");  // whole sections only
+  EXPECT_EQ(printer.finishes(), 2);
 }
 
-TEST_F(ReportProcedures, RefusedWriteIsRetriedWithoutLossOrRepeat) {
+TEST_F(ReportProcedures, RefusedWriteShowsTheCriticalErrorPromptAndRetryWritesTheBytesAgain) {
   for (int k = 1; k <= 200; ++k) add({double(k), "ITEM", 1, 1, "BIN"});
   run(PRT_LOCATE);
   const std::string clean = printer.bytes();
   printer.clear();
-  prompts = 0;
-  platform::set_critical_error_handler(retry);
+  record_waits();
   printer.refuse(2, {platform::FailureKind::kNotReady, platform::kNotReady, "PRN"}, 100);
-  run(PRT_LOCATE);
-  EXPECT_EQ(prompts, 2);
+  keyboard.add({keys::kEnter, 'r', 'R'});  // the printer-ready prompt, then Retry twice
+  PRT_LOCATE();
+  EXPECT_EQ(keyboard.keys_left(), 0u);
+  ASSERT_EQ(waits.size(), 3u);
+  for (int prompt : {1, 2}) {
+    EXPECT_NE(waits[prompt][10].find("Error on Printer "), std::string::npos);
+    EXPECT_NE(waits[prompt][11].find("Printer off-line"), std::string::npos);
+  }
   EXPECT_EQ(printer.bytes(), clean);
 }
 
