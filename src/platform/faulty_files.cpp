@@ -52,6 +52,7 @@ void FaultyFiles::clear() {
 }
 
 int FaultyFiles::next(Op op, const std::string& path, size_t bytes) {
+  std::lock_guard<std::mutex> lock(mutex_);
   ++counts_[static_cast<int>(op)];
   int error = 0;
   for (Fault& f : faults_) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ class FaultyFiles : public Files {
   int remove(const std::string& path) override { return inner_.remove(path); }
   bool exists(const std::string& path) override { return inner_.exists(path); }
   std::string full_path(const std::string& name) override { return inner_.full_path(name); }
+  int sync_directory(const std::string& path) override { return inner_.sync_directory(path); }
 
  private:
   class Handle;
@@ -58,6 +60,7 @@ class FaultyFiles : public Files {
   int next(Op op, const std::string& path, size_t bytes);
 
   Files& inner_;
+  std::mutex mutex_;  // the record engine flushes several files at once
   std::vector<Fault> faults_;
   struct Refusal {
     std::string path_part;

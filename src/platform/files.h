@@ -42,8 +42,8 @@ enum class Access {
 };
 
 struct IoResult {
-  int error = 0;      // extended error number, 0 on success
-  size_t bytes = 0;   // bytes transferred; a read at the end of file is short with error 0
+  int error = 0;     // extended error number, 0 on success
+  size_t bytes = 0;  // bytes transferred; a read at the end of file is short with error 0
 };
 
 class File {
@@ -71,6 +71,13 @@ class Files {
   virtual bool exists(const std::string& path) = 0;
   // The full path of a bare name in the data directory.
   virtual std::string full_path(const std::string& name) = 0;
+  // Makes the directory entries of the directory holding `path` durable, so
+  // that a file just created (or removed) there survives a crash as such.
+  // Services without a disk beneath them have nothing to do.
+  virtual int sync_directory(const std::string& path) {
+    (void)path;
+    return 0;
+  }
 };
 
 }  // namespace platform

@@ -12,7 +12,8 @@ TEST(Catalogue, FilesHaveTheirRecordAndSlotLengths) {
     size_t fields;
     size_t keys;
   };
-  const Case cases[] = {{&INVENTRY, 179, 11, 4}, {&LOCATION, 20, 1, 1}, {&VENDORS, 116, 8, 2}, {&CATEGORY, 10, 1, 1}};
+  const Case cases[] = {
+      {&INVENTRY, 179, 11, 4}, {&LOCATION, 20, 1, 1}, {&VENDORS, 116, 8, 2}, {&CATEGORY, 10, 1, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file->name);
     EXPECT_EQ(c.file->record_length, c.record_length);

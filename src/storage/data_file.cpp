@@ -304,6 +304,74 @@ void DataFile::flush() {
   if (int error = file_->flush()) os_halt(error);
 }
 
+int DataFile::try_flush() { return file_->flush(); }
+
+void DataFile::read_slots(uint32_t first, uint32_t count, uint8_t* out) {
+  read_exact(slot_offset(first), out, static_cast<size_t>(count) * header_.slot_length);
+}
+
+void DataFile::repair_header() {
+  int error = 0;
+  const uint64_t length = file_->size(error);
+  if (error) os_halt(error);
+  const uint64_t whole =
+      length > header_.data_offset ? (length - header_.data_offset) / header_.slot_length : 0;
+  const uint32_t slots = static_cast<uint32_t>(std::min<uint64_t>(whole, UINT32_MAX));
+  header_.slot_count = slots;
+
+  // Status byte and link of every slot, read in large blocks.
+  std::vector<uint8_t> status(size_t{slots} + 1, 0);
+  std::vector<uint32_t> link(size_t{slots} + 1, 0);
+  constexpr uint32_t kBlockBytes = 1 << 20;
+  const uint32_t per_block = std::max<uint32_t>(1, kBlockBytes / header_.slot_length);
+  std::vector<uint8_t> block(size_t{per_block} * header_.slot_length);
+  for (uint32_t n = 1; n <= slots;) {
+    uint32_t count = std::min(per_block, slots - n + 1);
+    read_slots(n, count, block.data());
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint8_t* p = block.data() + size_t{i} * header_.slot_length;
+      status[n + i] = p[0];
+      In in(p + 1);
+      link[n + i] = in.u32();
+    }
+    n += count;
+  }
+
+  uint32_t deleted = 0;
+  header_.highest = 0;
+  header_.lowest = 0;
+  for (uint32_t n = 1; n <= slots; ++n) {
+    if (status[n] & kSlotDeleted) {
+      ++deleted;
+    } else {
+      if (header_.lowest == 0) header_.lowest = n;
+      header_.highest = n;
+    }
+  }
+  header_.deleted_count = deleted;
+
+  // The chain as far as it still holds, then the deleted slots it misses.
+  std::vector<uint32_t> chain;
+  std::vector<bool> in_chain(size_t{slots} + 1, false);
+  for (uint32_t n = header_.free_chain; n >= 1 && n <= slots && (status[n] & kSlotDeleted) && !in_chain[n];
+       n = link[n]) {
+    chain.push_back(n);
+    in_chain[n] = true;
+  }
+  for (uint32_t n = 1; n <= slots; ++n)
+    if ((status[n] & kSlotDeleted) && !in_chain[n]) chain.push_back(n);
+  for (size_t i = 0; i < chain.size(); ++i) {
+    const uint32_t want = i + 1 < chain.size() ? chain[i + 1] : 0;
+    if (link[chain[i]] == want) continue;
+    uint8_t b[kSlotPrefixLength];
+    b[0] = status[chain[i]];
+    pack_long(b + 1, static_cast<int32_t>(want));
+    write_exact(slot_offset(chain[i]), b, sizeof b);
+  }
+  header_.free_chain = chain.empty() ? 0 : chain[0];
+  write_header();
+}
+
 OpenResult open_data_file(const FileDef& def, const std::string& path, std::string_view stop_text,
                           const WaitHook& wait) {
   platform::Files& files = *platform::services().files;

@@ -86,6 +86,7 @@
 
 #include "platform/files.h"
 #include "storage/catalogue.h"
+#include "storage/error_codes.h"
 #include "storage/record.h"
 
 namespace storage {
@@ -101,11 +102,9 @@ inline constexpr uint8_t kSlotHeld = 0x40;     // held by another program (never
 // Attribute bits that must equal the declaration for a file to be accepted.
 inline constexpr uint16_t kAttrDeclared = kAttrMemo | kAttrOwnerPassword | kAttrEnciphered | kAttrReuseSlots;
 
-// Codes this layer returns or stops with.
-inline constexpr int kInvalidDataFile = 36;
-inline constexpr int kInvalidRecordDeclaration = 47;
+// Codes this layer returns or stops with: kInvalidDataFile (36),
+// kInvalidRecordDeclaration (47), kOpenedReadOnly (67) from error_codes.h, and
 inline constexpr int kDataFileDoesNotMatch = 27;
-inline constexpr int kOpenedReadOnly = 67;
 
 // Time and date of the last change, as stored at header offsets 75 and 79.
 struct Stamp {
@@ -196,6 +195,22 @@ class DataFile {
   void write_header();
   // Makes the operating system write the file's buffers to the disk.
   void flush();
+  // The same, returning the operating system's error instead of stopping, so
+  // that several files can be flushed at once and the stop made afterwards.
+  int try_flush();
+
+  // Reads `count` whole slots (prefix and record) from slot `first` on into
+  // `out`; a slot cut short stops with 36. For passes over the whole file.
+  void read_slots(uint32_t first, uint32_t count, uint8_t* out);
+
+  // Recovery after a change was interrupted between the slot write and the
+  // header write: sets the header from the slots themselves and writes it.
+  // The slot count comes from the file length (cut to whole slots); the
+  // deleted count, highest and lowest in use from the status bytes. The free
+  // chain is followed from the header's head while it runs through deleted
+  // slots; deleted slots it does not reach are linked after it in ascending
+  // order (their links rewritten). The caller flushes.
+  void repair_header();
 
  private:
   uint64_t slot_offset(uint32_t n) const;

@@ -8,8 +8,8 @@
 
 namespace storage {
 
-inline constexpr int32_t kFirstDay = 4;       // 1 January 1801
-inline constexpr int32_t kLastDay = 109211;   // 31 December 2099
+inline constexpr int32_t kFirstDay = 4;      // 1 January 1801
+inline constexpr int32_t kLastDay = 109211;  // 31 December 2099
 
 struct Date {
   int year = 0;

@@ -167,6 +167,8 @@ void KeyFile::flush() {
   if (int error = file_->flush()) io_stop(error);
 }
 
+int KeyFile::try_flush() { return file_->flush(); }
+
 KeyNode KeyFile::new_node(uint32_t prev, uint32_t next, uint32_t parent) {
   KeyNode node;
   node.page = ++header_.highest_page;

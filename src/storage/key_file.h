@@ -127,6 +127,8 @@ class KeyFile {
   // Makes the operating system write the key file's buffers to the disk; a
   // refusal stops the program.
   void flush();
+  // The same, returning the operating system's error instead of stopping.
+  int try_flush();
 
  private:
   enum class Match { kImageOnly, kRecordAtLeast, kRecordAbove };

@@ -225,6 +225,24 @@ bool PosixFiles::exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
+int PosixFiles::sync_directory(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? directory_ : slash == 0 ? "/" : path.substr(0, slash);
+  int fd;
+  do {
+    fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return open_error(dir, errno);
+  int error = 0;
+  while (::fsync(fd) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EINVAL && errno != EROFS) error = os_error_from_errno(errno);
+    break;
+  }
+  ::close(fd);
+  return error;
+}
+
 std::string PosixFiles::full_path(const std::string& name) {
   return directory_ == "/" ? "/" + name : directory_ + "/" + name;
 }

@@ -24,6 +24,7 @@ class PosixFiles : public Files {
   int remove(const std::string& path) override;
   bool exists(const std::string& path) override;
   std::string full_path(const std::string& name) override;
+  int sync_directory(const std::string& path) override;
 
  private:
   std::string directory_;

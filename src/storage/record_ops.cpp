@@ -1,0 +1,385 @@
+// Reading and changing records: SET, NEXT, PREVIOUS, SKIP, GET, ADD, PUT,
+// DELETE and the functions eof, bof, POINTER, RECORDS, CLEAR.
+#include "storage/record_ops.h"
+
+#include "storage/engine_support.h"
+#include "storage/error_codes.h"
+#include "storage/record.h"
+
+namespace storage {
+namespace {
+
+OpenFile& state(const FileDef& def) { return engine().file(def.id); }
+Record& buffer(FileId id) { return globals().record(id); }
+
+KeyFile& key_file(OpenFile& of, const KeyDef& key, std::string_view op_text) {
+  if (key.number < 1 || key.number > of.keys.size()) halt(std::string(op_text), kInvalidRecordDeclaration);
+  return *of.keys[key.number - 1u];
+}
+
+std::vector<KeyImage> images_of(const FileDef& def, const Record& rec) {
+  std::vector<KeyImage> images;
+  for (const KeyDef* key : def.keys) images.push_back(key_image(*key, rec.bytes().data()));
+  return images;
+}
+
+// Reads record n through a key entry; makes it the current record and keeps
+// its key images.
+void read_current(OpenFile& of, const FileDef& def, uint32_t n) {
+  Record& rec = buffer(def.id);
+  if (of.data->read_slot(n, rec) != SlotRead::kLive) keys_disagree(of);
+  of.current = n;
+  of.kept = images_of(def, rec);
+}
+
+// True when the position's entry is still in the key; brings its page and
+// index up to date then. A vanished entry leaves the position as it was.
+bool position_exists(KeyFile& kf, KeyPosition& pos) {
+  if (!pos.valid()) return false;
+  KeyPosition probe = pos;
+  if (kf.relocate(probe) != FindResult::kExact) return false;
+  pos = std::move(probe);
+  return true;
+}
+
+// After ADD or PUT: EOF and BOF tell whether the position's entry, if it
+// still exists, is the last or the first.
+void reflag(OpenFile& of) {
+  KeyFile& kf = *of.keys[static_cast<size_t>(of.sequence)];
+  if (position_exists(kf, of.position)) {
+    of.eof = of.position.record == kf.header().last_record;
+    of.bof = of.position.record == kf.header().first_record;
+  } else {
+    of.eof = of.bof = false;
+  }
+}
+
+// Changes are refused on a file opened read-only before anything is
+// written, with the stop a refused write gives.
+void refuse_read_only(const OpenFile& of) {
+  if (of.data->read_only())
+    halt(of.data->path() + " :" + std::to_string(platform::kAccessDenied), platform::kAccessDenied);
+}
+
+}  // namespace
+
+void SET(const KeyDef& key) {
+  report(0);
+  OpenFile& of = ensure_open(file_def(key.file), "ERROR IN SET");
+  KeyFile& kf = key_file(of, key, "ERROR IN SET");
+  of.sequence = key.number - 1;
+  of.position = KeyPosition{};
+  of.at_end = of.stay_next = of.stay_previous = true;
+  of.eof = of.bof = kf.entry_count() == 0;
+}
+
+void SET(const KeyDef& key, const KeyDef& value) {
+  report(0);
+  if (key.file != value.file || key.number != value.number) halt("ERROR IN SET", kInvalidRecordDeclaration);
+  const FileDef& def = file_def(key.file);
+  OpenFile& of = ensure_open(def, "ERROR IN SET");
+  KeyFile& kf = key_file(of, key, "ERROR IN SET");
+  of.sequence = key.number - 1;
+  if (kf.entry_count() == 0) {
+    of.position = KeyPosition{};
+    of.eof = of.bof = of.stay_next = of.stay_previous = of.at_end = true;
+    return;
+  }
+  const KeyImage image = key_image(key, buffer(def.id).bytes().data());
+  FindResult found = kf.find(image, of.position);
+  if (found == FindResult::kPastEnd) {
+    kf.last(of.position);
+    of.eof = of.stay_previous = true;
+    of.bof = of.stay_next = of.at_end = false;
+    return;
+  }
+  const bool exact = found == FindResult::kExact;
+  of.stay_next = true;
+  of.stay_previous = exact;
+  of.eof = of.at_end = false;
+  of.bof = !exact && of.position.record == kf.header().first_record;
+}
+
+int NEXT(const FileDef& file) {
+  report(0);
+  OpenFile& of = state(file);
+  if (!of.is_open()) return report(kRecordNotAvailable);
+  if (of.sequence < 0 || of.data->header().slot_count == 0) {
+    of.eof = true;
+    return report(kRecordNotAvailable);
+  }
+  of.bof = of.eof = false;
+  of.current = 0;
+  of.stay_previous = false;
+  KeyFile& kf = *of.keys[static_cast<size_t>(of.sequence)];
+  bool found = false;
+  if (of.at_end || !of.position.valid()) {
+    KeyPosition first;
+    found = kf.first(first);
+    if (found) of.position = std::move(first);
+  } else if (of.stay_next) {
+    // The entry at the position, or the first above it when it vanished.
+    KeyPosition at = of.position;
+    found = kf.relocate(at) != FindResult::kPastEnd;
+    if (found) of.position = std::move(at);
+  } else {
+    found = kf.next(of.position);
+  }
+  of.at_end = of.stay_next = false;
+  if (!found) {
+    of.eof = of.stay_previous = true;
+    return report(kRecordNotAvailable);
+  }
+  read_current(of, file, of.position.record);
+  of.eof = of.position.record == kf.header().last_record;
+  return 0;
+}
+
+int PREVIOUS(const FileDef& file) {
+  report(0);
+  OpenFile& of = state(file);
+  if (!of.is_open()) return report(kRecordNotAvailable);
+  if (of.sequence < 0 || of.data->header().slot_count == 0) {
+    of.bof = true;
+    return report(kRecordNotAvailable);
+  }
+  of.bof = of.eof = false;
+  of.current = 0;
+  of.stay_next = false;
+  KeyFile& kf = *of.keys[static_cast<size_t>(of.sequence)];
+  bool found = false;
+  if (of.at_end || !of.position.valid()) {
+    KeyPosition last;
+    found = kf.last(last);
+    if (found) of.position = std::move(last);
+  } else if (of.stay_previous) {
+    // The entry at the position, or the last below it when it vanished.
+    KeyPosition at = of.position;
+    if (kf.relocate(at) == FindResult::kExact) {
+      of.position = std::move(at);
+      found = true;
+    } else {
+      found = kf.previous(of.position);
+    }
+  } else {
+    found = kf.previous(of.position);
+  }
+  of.at_end = of.stay_previous = false;
+  if (!found) {
+    of.bof = of.stay_next = true;
+    return report(kRecordNotAvailable);
+  }
+  read_current(of, file, of.position.record);
+  of.bof = of.position.record == kf.header().first_record;
+  return 0;
+}
+
+void SKIP(const FileDef& file, int32_t count) {
+  report(0);
+  OpenFile& of = state(file);
+  if (count == 0 || !of.is_open() || of.sequence < 0) return;
+  if (of.data->records() == 0) {
+    of.eof = of.bof = true;
+    return;
+  }
+  KeyFile& kf = *of.keys[static_cast<size_t>(of.sequence)];
+  of.bof = of.eof = of.stay_next = of.stay_previous = false;
+  if (kf.entry_count() == 0) {
+    of.eof = of.bof = of.at_end = true;
+    of.position = KeyPosition{};
+    return;
+  }
+  int64_t steps = count;
+  const bool from_end = of.at_end || !of.position.valid();
+  of.at_end = false;
+  if (steps > 0) {
+    if (from_end) {
+      kf.first(of.position);
+      --steps;
+    }
+    for (; steps > 0; --steps)
+      if (!kf.next(of.position)) {
+        kf.last(of.position);
+        of.at_end = true;
+        break;
+      }
+    of.eof = of.position.record == kf.header().last_record;
+  } else {
+    if (from_end) kf.last(of.position);
+    for (; steps < 0; ++steps)
+      if (!kf.previous(of.position)) {
+        kf.first(of.position);
+        of.at_end = true;
+        break;
+      }
+    of.bof = of.position.record == kf.header().first_record;
+  }
+}
+
+int GET(const FileDef& file, int32_t record_number) {
+  report(0);
+  OpenFile& of = ensure_open(file, "ERROR FROM GET");
+  of.current = 0;
+  if (of.data->records() == 0 || record_number < 1) return report(kRecordNotFound);
+  const uint32_t n = static_cast<uint32_t>(record_number);
+  Record& rec = buffer(file.id);
+  if (of.data->read_slot(n, rec) != SlotRead::kLive) return report(kRecordNotFound);
+  of.current = n;
+  of.kept = images_of(file, rec);
+  return 0;
+}
+
+int GET(const FileDef& file, const KeyDef& key) {
+  report(0);
+  if (key.file != file.id) halt("ERROR FROM GET", kInvalidRecordDeclaration);
+  OpenFile& of = ensure_open(file, "ERROR FROM GET");
+  KeyFile& kf = key_file(of, key, "ERROR FROM GET");
+  of.current = 0;
+  const KeyImage image = key_image(key, buffer(file.id).bytes().data());
+  if (key_image_is_skipped(key, image)) return report(kRecordNotFound);
+  KeyPosition found;
+  if (kf.find(image, found) != FindResult::kExact) return report(kRecordNotFound);
+  read_current(of, file, found.record);
+  return 0;
+}
+
+int ADD(const FileDef& file) {
+  report(0);
+  OpenFile& of = ensure_open(file, "ERROR IN ADD");
+  refuse_read_only(of);
+  const Record& rec = buffer(file.id);
+  std::vector<KeyImage> images = images_of(file, rec);
+  for (size_t k = 0; k < images.size(); ++k) {
+    const KeyDef& key = *file.keys[k];
+    if ((key.flags & kKeyDuplicates) || key_image_is_skipped(key, images[k])) continue;
+    KeyPosition found;
+    if (of.keys[k]->find(images[k], found) == FindResult::kExact) return report(kDuplicateKey);
+  }
+
+  mark_changing(of);
+  Change change(of);
+  const uint32_t n = of.data->add_record(rec);
+  of.data->write_header();
+  std::vector<bool> changed(images.size(), false);
+  for (size_t k = 0; k < images.size(); ++k) {
+    changed[k] = !key_image_is_skipped(*file.keys[k], images[k]);
+    of.keys[k]->insert(images[k], n);
+  }
+  of.kept = std::move(images);
+  of.current = n;
+  if (of.sequence >= 0) reflag(of);
+  flush_change(of, changed);
+  change.done();
+  return 0;
+}
+
+int PUT(const FileDef& file) {
+  report(0);
+  OpenFile& of = state(file);
+  if (!of.is_open() || of.current == 0) return report(kRecordNotAvailable);
+  SlotPrefix prefix = of.data->read_prefix(of.current);
+  if (prefix.status & (kSlotDeleted | kSlotHeld)) return report(kRecordNotAvailable);
+  refuse_read_only(of);
+  const Record& rec = buffer(file.id);
+  std::vector<KeyImage> images = images_of(file, rec);
+  std::vector<bool> differs(images.size(), false);
+  for (size_t k = 0; k < images.size(); ++k) {
+    differs[k] = images[k] != of.kept[k];
+    const KeyDef& key = *file.keys[k];
+    if (!differs[k] || (key.flags & kKeyDuplicates) || key_image_is_skipped(key, images[k])) continue;
+    KeyPosition found;
+    if (of.keys[k]->find(images[k], found) == FindResult::kExact) return report(kDuplicateKey);
+  }
+
+  mark_changing(of);
+  Change change(of);
+  prefix.status |= kSlotChanged;
+  of.data->write_slot(of.current, prefix, rec);
+  of.data->write_header();
+  std::vector<bool> changed(images.size(), false);
+  for (size_t k = 0; k < images.size(); ++k) {
+    if (!differs[k]) continue;
+    const KeyDef& key = *file.keys[k];
+    changed[k] = !key_image_is_skipped(key, of.kept[k]) || !key_image_is_skipped(key, images[k]);
+    of.keys[k]->erase(of.kept[k], of.current);
+    of.keys[k]->insert(images[k], of.current);
+    of.kept[k] = std::move(images[k]);
+  }
+  if (of.sequence >= 0 && differs[static_cast<size_t>(of.sequence)]) reflag(of);
+  flush_change(of, changed);
+  change.done();
+  return 0;
+}
+
+int DELETE(const FileDef& file) {
+  report(0);
+  OpenFile& of = state(file);
+  if (!of.is_open() || of.current == 0) return report(kRecordNotAvailable);
+  const SlotPrefix prefix = of.data->read_prefix(of.current);
+  if (prefix.status & (kSlotDeleted | kSlotHeld)) return report(kRecordNotAvailable);
+  refuse_read_only(of);
+
+  // When the sequence stands on the record, the position moves to the entry
+  // that followed it (or, at the end, the one before it).
+  bool move = false, has_after = false, has_before = false;
+  KeyPosition after, before;
+  if (of.sequence >= 0 && !of.at_end && of.position.record == of.current) {
+    KeyFile& kf = *of.keys[static_cast<size_t>(of.sequence)];
+    if (of.position.image == of.kept[static_cast<size_t>(of.sequence)] && position_exists(kf, of.position)) {
+      move = true;
+      after = before = of.position;
+      has_after = kf.next(after);
+      has_before = kf.previous(before);
+    }
+  }
+
+  mark_changing(of);
+  Change change(of);
+  of.data->free_slot(of.current);
+  of.data->write_header();
+  std::vector<bool> changed(of.keys.size(), false);
+  for (size_t k = 0; k < of.keys.size(); ++k) {
+    changed[k] = !key_image_is_skipped(*file.keys[k], of.kept[k]);
+    of.keys[k]->erase(of.kept[k], of.current);
+  }
+  if (move) {
+    of.stay_next = has_after;
+    of.stay_previous = !has_after && has_before;
+    of.position = has_after ? std::move(after) : has_before ? std::move(before) : KeyPosition{};
+  }
+  of.current = 0;
+  flush_change(of, changed);
+  change.done();
+  return 0;
+}
+
+bool eof(const FileDef& file) {
+  const OpenFile& of = state(file);
+  return !of.is_open() || of.data->records() == 0 || of.eof;
+}
+
+bool bof(const FileDef& file) {
+  const OpenFile& of = state(file);
+  return !of.is_open() || of.data->records() == 0 || of.bof;
+}
+
+uint32_t POINTER(const FileDef& file) {
+  const OpenFile& of = state(file);
+  return of.is_open() ? of.current : 0;
+}
+
+uint32_t RECORDS(const KeyDef& key) {
+  report(0);
+  OpenFile& of = ensure_open(file_def(key.file), "ERROR IN RECORDS");
+  return key_file(of, key, "ERROR IN RECORDS").entry_count();
+}
+
+uint32_t RECORDS(const FileDef& file) {
+  report(0);
+  ensure_open(file, "ERROR IN RECORDS");
+  return 0;
+}
+
+void CLEAR(const FileDef& file) { buffer(file.id).clear(); }
+
+}  // namespace storage
