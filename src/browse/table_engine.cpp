@@ -60,7 +60,10 @@ class TableRun {
         storage::CLEAR(file_);
         ACTION() = 1;
         t_.update();
-        if (records() == 0) return;
+        if (records() == 0) {
+          ACTION() = static_cast<int16_t>(saved_action);  // as on every other way out
+          return;
+        }
         storage::SET(key_);
         page_fill();
         bar_ = 1;
