@@ -30,7 +30,9 @@ enum class FailureKind : unsigned char {
 struct DeviceFailure {
   FailureKind kind = FailureKind::kGeneralFailure;
   int os_error = 0;                 // extended error number (21 not ready, 29 write fault, 39 disk full ...)
-  std::string_view device = "PRN";  // the failing device's name; the reports always print on PRN
+  std::string_view device = "PRN";  // the failing device's name (reports print on PRN); a disk's drive letter
+  bool disk = false;                // a disk, not a character device: Ignore is not offered
+  bool reading = false;             // a disk failed while reading (else while writing)
 };
 
 struct WriteResult {

@@ -1,0 +1,99 @@
+#include "platform/critical_files.h"
+
+#include "platform/last_os_error.h"
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kDrive = "C";
+
+int noted(int error) {
+  if (error != 0) set_last_os_error(error);
+  return error;
+}
+
+// Repeats an operation while it fails critically and the operator answers
+// Retry; returns its last error (0 once it succeeds).
+template <typename Operation>
+int with_prompt(bool reading, Operation&& operation) {
+  for (;;) {
+    const int error = noted(operation());
+    const std::optional<FailureKind> kind = critical_kind(error);
+    if (!kind) return error;
+    const DeviceFailure failure{*kind, error, kDrive, true, reading};
+    switch (critical_error(failure)) {
+      case Choice::kRetry:
+        continue;
+      case Choice::kAbort:
+        throw ProgramAbort{failure};
+      case Choice::kIgnore:
+        return error;
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<FailureKind> critical_kind(int os_error) {
+  switch (os_error) {
+    case kWriteProtected:
+      return FailureKind::kWriteProtected;
+    case kNotReady:
+      return FailureKind::kNotReady;
+    case kWriteFault:
+      return FailureKind::kWriteFault;
+    case kReadFault:
+    case kGeneralFailure:
+      return FailureKind::kGeneralFailure;
+    default:
+      return std::nullopt;
+  }
+}
+
+class CriticalFiles::Handle : public File {
+ public:
+  explicit Handle(std::unique_ptr<File> inner) : inner_(std::move(inner)) {}
+
+  IoResult read_at(uint64_t offset, void* buffer, size_t count) override {
+    IoResult result;
+    with_prompt(true, [&] {
+      result = inner_->read_at(offset, buffer, count);
+      return result.error;
+    });
+    return result;
+  }
+  IoResult write_at(uint64_t offset, const void* buffer, size_t count) override {
+    IoResult result;
+    with_prompt(false, [&] {
+      result = inner_->write_at(offset, buffer, count);
+      return result.error;
+    });
+    return result;
+  }
+  int flush() override {
+    return with_prompt(false, [&] { return inner_->flush(); });
+  }
+  uint64_t size(int& error) override {
+    const uint64_t length = inner_->size(error);
+    noted(error);
+    return length;
+  }
+  int truncate(uint64_t length) override { return noted(inner_->truncate(length)); }
+  const std::string& path() const override { return inner_->path(); }
+
+ private:
+  std::unique_ptr<File> inner_;
+};
+
+std::unique_ptr<File> CriticalFiles::open(const std::string& path, Access access, int& error) {
+  std::unique_ptr<File> file = inner_.open(path, access, error);
+  if (!file) {
+    noted(error);
+    return nullptr;
+  }
+  return std::make_unique<Handle>(std::move(file));
+}
+
+int CriticalFiles::remove(const std::string& path) { return noted(inner_.remove(path)); }
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#include "platform/printer.h"
+#include "screen/screen_model.h"
+#include "storage/halt.h"
+#include "system/critical_prompt.h"
+#include "system/halt_window.h"
+#include "system/system.h"
+#include "system/system_state.h"
+
+namespace sys {
+namespace {
+
+// ACCEPT has taken the break flag already when it calls this.
+void on_break_in_accept() { show_stop_window("Ctrl-Break"); }
+
+}  // namespace
+
+SystemState& system_state() {
+  static SystemState state;
+  return state;
+}
+
+void install() {
+  storage::set_halt_handler(halt_handler);
+  platform::set_critical_error_handler(critical_prompt);
+  screen::set_break_handler(on_break_in_accept);
+}
+
+void uninstall() {
+  storage::set_halt_handler(nullptr);
+  platform::set_critical_error_handler(nullptr);
+  screen::set_break_handler(nullptr);
+}
+
+void set_machine_description(std::string description) {
+  system_state().machine_description = std::move(description);
+}
+
+void set_open_files_source(OpenFilesSource source) { system_state().open_files = source; }
+
+}  // namespace sys
