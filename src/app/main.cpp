@@ -14,14 +14,17 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "app/startup.h"
+#include "platform/critical_files.h"
 #include "platform/posix/curses_console.h"
+#include "platform/posix/machine_description.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_signals.h"
 #include "platform/posix/printer_device.h"
 #include "platform/posix/system_clock.h"
 #include "platform/printer.h"
 #include "platform/services.h"
-#include "storage/halt.h"
+#include "report/engine.h"
+#include "system/system.h"
 
 extern char** environ;
 
@@ -56,7 +59,8 @@ int run(const app::Settings& settings) {
     std::fprintf(stderr, "inventory: %s is not a directory\n", dir.c_str());
     return 2;
   }
-  platform::PosixFiles files(dir);
+  platform::PosixFiles disk(dir);
+  platform::CriticalFiles files(disk);  // failing disk operations go to the critical-error prompt
   platform::SystemClock clock;
   std::unique_ptr<platform::Printer> printer = platform::make_printer(settings.printer, dir);
 
@@ -67,9 +71,10 @@ int run(const app::Settings& settings) {
   options.silent = settings.no_bell;
   options.signals = &relay;
 
-  // Until the halt window is installed, a fatal stop is told after the
-  // terminal is restored, not written over the screen.
-  storage::set_halt_handler([](int, const std::string&) {});
+  // The "Program Halt" window, the critical-error prompt and the break checks.
+  sys::install();
+  sys::set_machine_description(platform::machine_description());
+  report::reports().break_check = sys::check_break;
 
   app::Outcome outcome;
   {
@@ -91,6 +96,7 @@ int run(const app::Settings& settings) {
     outcome = app::run_program(app::STARTUP);
     console->restore();
   }
+  sys::uninstall();
   if (!outcome.note.empty()) std::fprintf(stderr, "%s\n", outcome.note.c_str());
   return outcome.exit_code;
 }

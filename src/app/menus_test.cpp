@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "app/app_test_world.h"
-#include "app/menu_loop.h"
-#include "app/menu_screens.h"
 #include "screen/key_codes.h"
 #include "storage/catalogue.h"
+#include "storage/record.h"
 #include "storage/record_ops.h"
 
 namespace app {
@@ -240,59 +239,37 @@ TEST_F(MenuTest, LetterSearchInTheInventoryMenu) {
   EXPECT_EQ(speaker.beeps().size(), 1u);
 }
 
-// A stand-in for a called procedure with a screen of its own (a help
-// window, a table): a cleared window that waits for one key.
-void stand_in() {
-  using namespace screen::def;
-  static constexpr screen::Item kItems[] = {stop_field(2, 2), pause_field(2, 2, " ")};
-  static constexpr screen::ScreenDef kWindow{.flags = screen::kClearedWindow,
-                                             .colour = 0x6F,
-                                             .rows = 5,
-                                             .columns = 20,
-                                             .row = 10,
-                                             .column = 30,
-                                             .items = kItems};
-  auto guard = screen::OPEN_SCREEN(kWindow);
-  screen::ACCEPT();  // through the stop field
-  screen::ACCEPT();  // the key; Esc goes back through the stop field
-}
+TEST_F(MenuTest, TheRealHelpWindowsAndATableReturnToTheMenuWithTheBarOnTheFirstItem) {
+  storage::Record& vendor = storage::globals().record(storage::FileId::kVendors);
+  vendor.set_string(storage::VEN_VENDOR_NAME, "ACME SUPPLY");
+  vendor.set_string(storage::VEN_VENDOR_LAST, "SMITH");
+  ASSERT_EQ(storage::ADD(storage::VENDORS), 0);
 
-void inventory_with_stand_ins() {
-  static constexpr Procedure kChoices[] = {stand_in, stand_in, stand_in, stand_in};
-  run_menu({kInventoryScreen, stand_in, kChoices});
-}
-
-void main_with_stand_ins() {
-  static constexpr Procedure kChoices[] = {inventory_with_stand_ins, stand_in, stand_in, stand_in, stand_in};
-  run_menu({kMainScreen, stand_in, kChoices});
-}
-
-TEST_F(MenuTest, HelpAndChosenProceduresReturnToTheMenuWithTheBarOnTheFirstItem) {
+  const CellGrid vendors = submenu_over(main_with_bar_on(17), submenus()[3]);
   struct Case {
     const char* name;
     std::vector<int> keys;
     CellGrid before;  // the screen before the called procedure ran
     CellGrid after;   // the screen when the menu waits again
   };
-  const CellGrid inventory = submenu_over(main_with_bar_on(11), submenus()[0]);
   const Case cases[] = {
-      {"F1 in the main menu", {k::kDown, k::kF1, k::kEsc}, main_with_bar_on(13), main_menu()},
-      {"F1 in a submenu",
-       {k::kEnter, k::kDown, k::kDown, k::kF1, k::kEsc},
-       submenu_over(main_with_bar_on(11), submenus()[0], 3),
-       inventory},
-      {"a table chosen in a submenu and left",
-       {k::kEnter, k::kDown, k::kEnter, k::kEsc},
-       submenu_over(main_with_bar_on(11), submenus()[0], 2),
-       inventory},
+      {"MAIN_HELP", {k::kDown, k::kF1, k::kEsc}, main_with_bar_on(13), main_menu()},
+      {"VENMENU_HELP",
+       {k::kDown, k::kDown, k::kDown, k::kEnter, k::kDown, k::kF1, k::kEsc},
+       submenu_over(main_with_bar_on(17), submenus()[3], 2),
+       vendors},
+      {"VEND_DISPLAY",
+       {k::kDown, k::kDown, k::kDown, k::kEnter, k::kEnter, k::kEsc},
+       submenu_over(main_with_bar_on(17), submenus()[3], 1),
+       vendors},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     waits.clear();
     for (int key : c.keys) keyboard.add({key});
-    EXPECT_FALSE(run(main_with_stand_ins));
+    EXPECT_FALSE(run(MAIN));
     ASSERT_EQ(waits.size(), c.keys.size() + 1);
-    const size_t called = c.keys.size() - 1;  // the wait inside the called procedure
+    const size_t called = c.keys.size() - 1;
     EXPECT_EQ(waits[called - 1], screen_of(c.before));
     EXPECT_NE(waits[called], waits[called - 1]);  // the called window is up
     EXPECT_EQ(waits.back(), screen_of(c.after)) << differences(waits.back(), screen_of(c.after));
