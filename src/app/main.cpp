@@ -1,12 +1,30 @@
-// The inventory program: reads its command line, then runs the start-up
-// procedure. A fatal stop ends it with exit code 255.
+// The inventory program: reads its command line, installs the real file
+// services, clock, terminal, break flag and printer, and runs the start-up
+// procedure. The terminal is restored before the program ends, whichever
+// way it ends (see app/program.h for the exit codes).
 #include <cstdio>
+#include <filesystem>
 #include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
-#include "storage/halt.h"
+#include "app/program.h"
+#include "app/startup.h"
+#include "platform/critical_files.h"
+#include "platform/posix/curses_console.h"
+#include "platform/posix/machine_description.h"
+#include "platform/posix/posix_files.h"
+#include "platform/posix/posix_signals.h"
+#include "platform/posix/printer_device.h"
+#include "platform/posix/system_clock.h"
+#include "platform/printer.h"
+#include "platform/services.h"
+#include "report/engine.h"
+#include "system/system.h"
 
 extern char** environ;
 
@@ -21,10 +39,73 @@ std::map<std::string, std::string> environment() {
   return env;
 }
 
+// The console reports a Ctrl-C that arrives as a key sequence to whatever
+// break flag is installed; the flag itself is set up after the console.
+class InstalledSignals : public platform::Signals {
+ public:
+  void raise_break() override {
+    if (platform::Signals* s = platform::services().signals) s->raise_break();
+  }
+  bool take_break() override {
+    platform::Signals* s = platform::services().signals;
+    return s && s->take_break();
+  }
+};
+
+int run(const app::Settings& settings) {
+  const std::string dir = settings.dir.empty() ? "." : settings.dir;
+  std::error_code error;
+  if (!std::filesystem::is_directory(dir, error)) {
+    std::fprintf(stderr, "inventory: %s is not a directory\n", dir.c_str());
+    return 2;
+  }
+  platform::PosixFiles disk(dir);
+  platform::CriticalFiles files(disk);  // failing disk operations go to the critical-error prompt
+  platform::SystemClock clock;
+  std::unique_ptr<platform::Printer> printer = platform::make_printer(settings.printer, dir);
+
+  InstalledSignals relay;
+  platform::ConsoleOptions options;
+  options.palette =
+      settings.palette == app::Palette::kAnsi ? platform::Palette::kTheme : platform::Palette::kVga;
+  options.silent = settings.no_bell;
+  options.signals = &relay;
+
+  // The "Program Halt" window, the critical-error prompt and the break checks.
+  sys::install();
+  sys::set_machine_description(platform::machine_description());
+  report::reports().break_check = sys::check_break;
+
+  app::Outcome outcome;
+  {
+    std::optional<platform::CursesConsole> console;
+    try {
+      console.emplace(options);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "inventory: %s\n", e.what());
+      return 1;
+    }
+    platform::PosixSignals signals;  // after the console, whose library sets its own handlers
+    platform::ServicesScope services({.files = &files,
+                                      .clock = &clock,
+                                      .terminal = &*console,
+                                      .keyboard = &*console,
+                                      .speaker = &*console,
+                                      .printer = printer.get(),
+                                      .signals = &signals});
+    outcome = app::run_program(app::STARTUP);
+    console->restore();
+  }
+  sys::uninstall();
+  if (!outcome.note.empty()) std::fprintf(stderr, "%s\n", outcome.note.c_str());
+  return outcome.exit_code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  app::ParseResult parsed = app::parse_command_line(std::vector<std::string>(argv + 1, argv + argc), environment());
+  app::ParseResult parsed =
+      app::parse_command_line(std::vector<std::string>(argv + 1, argv + argc), environment());
   switch (parsed.outcome) {
     case app::ParseResult::kTooManyWords:
       std::fputs(parsed.message.c_str(), stdout);
@@ -44,8 +125,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    return 0;
-  } catch (const storage::ProgramHalt&) {
+    return run(parsed.settings);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "inventory: %s\n", e.what());
     return 255;
   }
 }

@@ -2,31 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "report/expected_bytes.h"
 #include "report/test_world.h"
 
 namespace report {
 namespace {
 
 using namespace report::testing;
-
-const std::string kRule(79, '-');
-
-std::string title() { return blanks(21) + "INVENTORY REPORT BY PRODUCT LOCATION" + "\n\n\r\r"; }
-
-std::string header(std::string_view page) {
-  return blanks(22) + "Inventory as of October 5, 1989   " + "\n\r" +                                  //
-         blanks(67) + "Page " + std::string(page) + "\n\r" +                                           //
-         kRule + "\n\r" +                                                                              //
-         " PRODUCT LOCATION   PRODUCT #     PRODUCT DESCRIPTION      QUANTITY  UNIT PRICE" + "\n\r" +  //
-         kRule + "\n\r" + "\r";
-}
-
-// A blank first line (line feed, carriage return), then the detail line.
-std::string detail(std::string_view location, std::string_view number, std::string_view description,
-                   std::string_view quantity, std::string_view price) {
-  return "\n\r" + left(location, 20) + " " + std::string(number) + " " + left(description, 30) + " " +
-         std::string(quantity) + " " + std::string(price) + "\n\r\r";
-}
+using namespace report::testing::locate;
 
 std::vector<Product> numbered(int count) {
   std::vector<Product> list;

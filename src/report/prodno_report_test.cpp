@@ -2,35 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "report/expected_bytes.h"
 #include "report/test_world.h"
 
 namespace report {
 namespace {
 
 using namespace report::testing;
-
-const std::string kRule(79, '-');
-const std::string kOct5 = "October 5, 1989   ";
-
-std::string title() { return blanks(23) + "INVENTORY REPORT BY PRODUCT NUMBER" + "\n\n\r\r"; }
-
-std::string header(std::string_view page, const std::string& date = kOct5) {
-  return blanks(67) + "Page " + std::string(page) + "\n\r" +                                            //
-         blanks(23) + "Inventory as of " + date + "\n\r" +                                              //
-         kRule + "\n\r" +                                                                               //
-         "PRODUCT #      GENERAL DESCRIPTION         QUANTITY    PRICE      EXTENDED PRICE" + "\n\r" +  //
-         kRule + "\n\r" + "\r";
-}
-
-std::string detail(std::string_view number, std::string_view description, std::string_view quantity,
-                   std::string_view price, std::string_view extended) {
-  return " " + std::string(number) + "   " + left(description, 30) + "   " + std::string(quantity) + "  " +
-         std::string(price) + "  " + std::string(extended) + "\n\r\r";
-}
-
-std::string totals(std::string_view value) {
-  return "\n\r" + blanks(41) + "INVENTORY TOTAL VALUE " + std::string(value) + "\n\r\r";
-}
+using namespace report::testing::prodno;
 
 // Product k: one of "ITEM" at $1.00, so its extended price is $1.00.
 std::vector<Product> numbered(int count) {

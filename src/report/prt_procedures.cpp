@@ -1,6 +1,8 @@
 // The report procedures over the data files. Kept apart from the report
 // bodies, which tests drive with records of their own.
+#include "platform/printer.h"
 #include "report/check_print.h"
+#include "report/engine.h"
 #include "report/locate_report.h"
 #include "report/procedures.h"
 #include "report/prodno_report.h"
@@ -23,24 +25,37 @@ class KeySource : public RecordSource {
   const storage::FileDef& file_;
 };
 
+// Prints a report over a key. When the program ends in the middle (the
+// operator quits from the "Program Stop" window, a fatal stop), the
+// sections printed so far still go to the printer, which is then put back
+// as it was; after Abort on the printer's own failure nothing more is sent.
+void print_over(const storage::KeyDef& key, void (*print)(RecordSource&)) {
+  KeySource source(key);
+  try {
+    print(source);
+  } catch (const platform::ProgramAbort&) {
+    throw;
+  } catch (...) {
+    reports().output.finish();
+    throw;
+  }
+}
+
 }  // namespace
 
 void PRT_PRODNO() {
   CHECK_PRINT();
-  KeySource source(storage::INV_PROD_NO);
-  print_prodno(source);
+  print_over(storage::INV_PROD_NO, print_prodno);
 }
 
 void PRT_LOCATE() {
   CHECK_PRINT();
-  KeySource source(storage::INV_PROD_LOCATE);
-  print_locate(source);
+  print_over(storage::INV_PROD_LOCATE, print_locate);
 }
 
 void PRT_VENDOR() {
   CHECK_PRINT();
-  KeySource source(storage::VEN_NAME);
-  print_vendor(source);
+  print_over(storage::VEN_NAME, print_vendor);
 }
 
 }  // namespace report

@@ -53,6 +53,29 @@ struct Vendor {
   std::string_view name = "", add1 = "", add2 = "", city = "", state = "", last = "", first = "", phone = "";
 };
 
+// Puts a product or a vendor into its file's record buffer (cleared first).
+inline void put(const Product& p) {
+  storage::Record& r = storage::globals().record(storage::FileId::kInventory);
+  r.clear();
+  r.set_decimal(storage::INV_PRODUCT_NO, p.number);
+  r.set_string(storage::INV_PROD_DESC1, p.description);
+  r.set_decimal(storage::INV_QUANTITY, p.quantity);
+  r.set_decimal(storage::INV_PURCH_PRICE, p.price);
+  r.set_string(storage::INV_LOCATION, p.location);
+}
+inline void put(const Vendor& v) {
+  storage::Record& r = storage::globals().record(storage::FileId::kVendors);
+  r.clear();
+  r.set_string(storage::VEN_VENDOR_NAME, v.name);
+  r.set_string(storage::VEN_VENDOR_ADD1, v.add1);
+  r.set_string(storage::VEN_VENDOR_ADD2, v.add2);
+  r.set_string(storage::VEN_VENDOR_CITY, v.city);
+  r.set_string(storage::VEN_VENDOR_STATE, v.state);
+  r.set_string(storage::VEN_VENDOR_LAST, v.last);
+  r.set_string(storage::VEN_VENDOR_FIRST, v.first);
+  r.set_string(storage::VEN_VENDOR_PHONE, v.phone);
+}
+
 // Hands out a list in order; `on_read` (when set) runs as record `read_at`
 // (1-based) is read.
 template <typename Item>
@@ -65,7 +88,7 @@ class ListSource : public RecordSource {
   }
   bool eof() override { return next_ >= items_.size(); }
   void next() override {
-    store(items_.at(next_));
+    put(items_.at(next_));
     ++next_;
     if (on_read && next_ == read_at) on_read();
   }
@@ -75,28 +98,6 @@ class ListSource : public RecordSource {
   void (*on_read)() = nullptr;
 
  private:
-  static void store(const Product& p) {
-    storage::Record& r = storage::globals().record(storage::FileId::kInventory);
-    r.clear();
-    r.set_decimal(storage::INV_PRODUCT_NO, p.number);
-    r.set_string(storage::INV_PROD_DESC1, p.description);
-    r.set_decimal(storage::INV_QUANTITY, p.quantity);
-    r.set_decimal(storage::INV_PURCH_PRICE, p.price);
-    r.set_string(storage::INV_LOCATION, p.location);
-  }
-  static void store(const Vendor& v) {
-    storage::Record& r = storage::globals().record(storage::FileId::kVendors);
-    r.clear();
-    r.set_string(storage::VEN_VENDOR_NAME, v.name);
-    r.set_string(storage::VEN_VENDOR_ADD1, v.add1);
-    r.set_string(storage::VEN_VENDOR_ADD2, v.add2);
-    r.set_string(storage::VEN_VENDOR_CITY, v.city);
-    r.set_string(storage::VEN_VENDOR_STATE, v.state);
-    r.set_string(storage::VEN_VENDOR_LAST, v.last);
-    r.set_string(storage::VEN_VENDOR_FIRST, v.first);
-    r.set_string(storage::VEN_VENDOR_PHONE, v.phone);
-  }
-
   std::vector<Item> items_;
   size_t next_ = 0;
 };

@@ -2,40 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "report/expected_bytes.h"
 #include "report/test_world.h"
 
 namespace report {
 namespace {
 
 using namespace report::testing;
-
-const std::string kStars(79, '*');
-const std::string kRule(75, '-');
-
-std::string title(const std::string& date = "October 5, 1989   ") {
-  return blanks(34) + "VENDOR REPORT" + "\n\n\r" + blanks(32) + date + "\n\r\r";
-}
-
-std::string header(std::string_view page) {
-  return blanks(69) + "Page " + std::string(page) + "\n\r" + kStars + "\n\n\r\r";
-}
-
-std::string detail(const Vendor& v) {
-  std::string s = "  " + kRule + "\n\r";
-  s += blanks(6) + "NAME : " + left(v.name, 20) + blanks(8) + "CONTACT FIRST NAME : " + left(v.first, 10) +
-       "\n\r";
-  s += blanks(3) + "ADDRESS : " + left(v.add1, 20) + blanks(9) + "CONTACT LAST NAME : " + left(v.last, 14) +
-       "\n\r";
-  s += blanks(3) + "ADDRESS : " + left(v.add2, 20) + blanks(10) + "TELEPHONE NUMBER : " + left(v.phone, 14) +
-       "\n\r";
-  s += blanks(2) + "CITY, ST : " + left(v.city, 16) + blanks(2) + left(v.state, 2) + "\n\r";
-  s += "  " + kRule + "\n\r\r";
-  return s;
-}
-
-std::string totals(std::string_view count) {
-  return "\n\r" + kStars + "\n\r" + blanks(44) + "TOTAL NUMBER OF VENDORS : " + std::string(count) + "\n\r\r";
-}
+using namespace report::testing::vendor;
 
 const Vendor kAcme{"ACME TOOLS", "12 MAIN ST", "SUITE 4", "SPRINGFIELD",
                    "IL",         "Smith",      "John",    "(217) 555-0100"};

@@ -1,0 +1,19 @@
+#pragma once
+// Running the program's first procedure and turning the ways it can end
+// into the exit code: a normal return 0; a fatal stop ("Program Halt") 255;
+// the operator quitting from the "Program Stop" window its code; an Abort
+// at the critical-error prompt 255; the terminal hanging up or its input
+// ending 0 (a clean end). Every open file is closed on each path.
+
+#include <string>
+
+namespace app {
+
+struct Outcome {
+  int exit_code = 0;
+  std::string note;  // what to tell the operator once the terminal is restored (may be empty)
+};
+
+Outcome run_program(void (*procedure)());
+
+}  // namespace app

@@ -1,0 +1,12 @@
+#pragma once
+// The start-up procedure, the program's first procedure. It opens the four
+// data files in order, rebuilding the key files of a file whose key files
+// are missing (with a message on the bottom row while the rebuild runs) and
+// creating a file that does not exist, then runs the main menu. When the
+// main menu returns, so does this procedure, and the program ends.
+
+namespace app {
+
+void STARTUP();
+
+}  // namespace app

@@ -1,0 +1,164 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app_test_world.h"
+#include "app/program.h"
+#include "screen/key_codes.h"
+#include "storage/catalogue.h"
+#include "storage/engine.h"
+#include "storage/record_ops.h"
+
+namespace app {
+namespace {
+
+using namespace testing_world;
+namespace k = screen::keys;
+
+const std::vector<std::string> kDataFiles = {"INVENTRY.DAT", "LOCATION.DAT", "VENDORS.DAT", "CATEGORY.DAT"};
+const std::vector<std::string> kKeyFiles = {"INVENTRY.K01", "INVENTRY.K02", "INVENTRY.K03", "INVENTRY.K04",
+                                            "LOCATION.K01", "VENDORS.K01",  "VENDORS.K02",  "CATEGORY.K01"};
+
+bool is_data_or_key_file(const std::string& path) {
+  const std::string ext = path.substr(path.size() - 4);
+  return ext == ".DAT" || (ext.rfind(".K", 0) == 0 && ext != ".KTP");
+}
+
+std::string bare(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+class StartupTest : public AppWorld {
+ protected:
+  StartupTest() {
+    blank.text.assign(25, std::string(80, ' '));
+    blank.colours.assign(25, "07:80");
+    main_menu = read_golden("main_menu.golden");
+    main_before_bar = main_menu;
+    main_before_bar.colours[10] = "0E:1 0C:8 1F:19 08:2 0C:10 0E:1 09:38 0E:1";
+    // Each data or key file created, with the bottom row at that moment.
+    files.on_open = [this](const std::string& path, platform::Access access) {
+      if (access == platform::Access::kCreate && is_data_or_key_file(path)) {
+        created.push_back(bare(path));
+        bottom_row.push_back(shown().text[24] + " | " + shown().colours[24]);
+      }
+    };
+  }
+
+  // A working set of files, made by a first run that ends at once.
+  void first_run() {
+    keyboard.add({k::kEsc});
+    ASSERT_TRUE(run(STARTUP));
+    storage::reset_engine();
+    created.clear();
+    bottom_row.clear();
+    waits.clear();
+    terminal.clear_frames();
+  }
+
+  std::vector<Screen> frames() const {
+    std::vector<Screen> out;
+    for (const auto& g : terminal.frames()) out.push_back(screen_of(g));
+    return out;
+  }
+
+  Screen blank, main_menu, main_before_bar;
+  std::vector<std::string> created;
+  std::vector<std::string> bottom_row;
+};
+
+TEST_F(StartupTest, FreshDirectoryCreatesTheFilesInOrderAndShowsOnlyTheMainMenu) {
+  keyboard.add({k::kEsc});
+  EXPECT_EQ(run_program(STARTUP).exit_code, 0);
+
+  std::vector<std::string> want;
+  for (size_t f = 0, key = 0; f < kDataFiles.size(); ++f) {
+    want.push_back(kDataFiles[f]);
+    while (key < kKeyFiles.size() && kKeyFiles[key].substr(0, 3) == kDataFiles[f].substr(0, 3))
+      want.push_back(kKeyFiles[key++]);
+  }
+  EXPECT_EQ(created, want);
+  const std::pair<const char*, size_t> sizes[] = {
+      {"INVENTRY.DAT", 482}, {"LOCATION.DAT", 137}, {"VENDORS.DAT", 357}, {"CATEGORY.DAT", 137}};
+  for (auto [name, size] : sizes) EXPECT_EQ(memory.bytes(memory.full_path(name)).size(), size) << name;
+  for (const std::string& name : kKeyFiles)
+    EXPECT_EQ(memory.bytes(memory.full_path(name)).size(), 1024u) << name;
+
+  // The blank screen, then the main menu; leaving it shows the blank screen again.
+  // (The menu shows drawn a moment before its bar is put on the first item.)
+  const std::vector<Screen> want_frames = {blank, main_before_bar, main_menu, blank};
+  EXPECT_EQ(frames(), want_frames);
+  // The files were closed at the end.
+  for (const storage::FileDef* f : storage::FILES) EXPECT_FALSE(storage::engine().file(f->id).is_open());
+}
+
+TEST_F(StartupTest, MissingKeyFilesAreRebuiltUnderAMessageOnTheBottomRow) {
+  struct Rebuild {
+    std::string message;
+    int blanks_before;                   // where the centred message starts
+    std::vector<std::string> key_files;  // created while it shows
+  };
+  struct Case {
+    std::vector<std::string> removed;
+    std::vector<Rebuild> rebuilds;
+  };
+  const Case cases[] = {
+      {{"VENDORS.K02"}, {{"KEY FILE MUST BE REBUILT FOR VENDORS", 22, {"VENDORS.K01", "VENDORS.K02"}}}},
+      {{"CATEGORY.K01", "INVENTRY.K03"},
+       {{"KEY FILE MUST BE REBUILT FOR INVENTRY",
+         22,
+         {"INVENTRY.K01", "INVENTRY.K02", "INVENTRY.K03", "INVENTRY.K04"}},
+        {"KEY FILE MUST BE REBUILT FOR CATEGORY", 22, {"CATEGORY.K01"}}}},
+  };
+  for (const Case& c : cases) {
+    first_run();
+    for (const std::string& name : c.removed) memory.remove(memory.full_path(name));
+    keyboard.add({k::kEsc});
+    EXPECT_TRUE(run(STARTUP));
+
+    // While each key file was written, row 25 showed the message centred,
+    // black on light gray over the whole row.
+    std::vector<std::string> want_created, want_rows;
+    std::vector<Screen> want_frames;
+    for (const Rebuild& r : c.rebuilds) {
+      Screen with_message = blank;
+      with_message.text[24].replace(static_cast<size_t>(r.blanks_before), r.message.size(), r.message);
+      with_message.colours[24] = "70:80";
+      for (const std::string& name : r.key_files) {
+        want_created.push_back(name);
+        want_rows.push_back(with_message.text[24] + " | 70:80");
+      }
+      // Shown: the message over the blank screen, then the blank screen again.
+      want_frames.push_back(with_message);
+      want_frames.push_back(blank);
+    }
+    // Then the main menu, and the blank screen when it closes.
+    want_frames.push_back(main_before_bar);
+    want_frames.push_back(main_menu);
+    want_frames.push_back(blank);
+    EXPECT_EQ(created, want_created);
+    EXPECT_EQ(bottom_row, want_rows);
+    EXPECT_EQ(frames(), want_frames);
+    for (const storage::FileDef* f : storage::FILES) storage::CLOSE(*f);
+  }
+}
+
+TEST_F(StartupTest, AFileHeldByAnotherCopyIsOpenedReadOnlyWithNothingShown) {
+  first_run();
+  int error = 0;
+  auto held = memory.open(memory.full_path("INVENTRY.DAT"), platform::Access::kReadWriteDenyWrite, error);
+  ASSERT_TRUE(held);
+  const std::vector<uint8_t> before = memory.bytes(memory.full_path("INVENTRY.DAT"));
+  keyboard.add({k::kEsc});
+  EXPECT_EQ(run_program(STARTUP).exit_code, 0);
+  EXPECT_TRUE(created.empty());
+  EXPECT_EQ(memory.bytes(memory.full_path("INVENTRY.DAT")), before);
+  // Nothing but the main menu over the blank screen.
+  const std::vector<Screen> want = {main_before_bar, main_menu, blank};
+  EXPECT_EQ(frames(), want);
+  EXPECT_EQ(storage::engine().file(storage::FileId::kLocation).is_open(), false);  // closed at the end
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,279 @@
+// The table engine: opening, the page fill, the main loop and the handlers
+// of the list keys.
+//
+// The file position invariant: after every page fill the key sequence
+// stands on the record shown in the last filled row, so NEXT reads the
+// record after the page and SKIP -(ROWS_SHOWN - BAR_INDEX + 1) then NEXT
+// reads the record under the bar. Every key handler keeps it or ends with
+// a page fill. A page fill reads at most PAGE_ROWS records; moving past the
+// top or bottom row scrolls the list area and reads one record.
+
+#include <algorithm>
+#include <cstdint>
+
+#include "browse/table_engine.h"
+#include "screen/direct_output.h"
+#include "screen/screen_model.h"
+#include "storage/record.h"
+#include "storage/record_ops.h"
+#include "system/system.h"
+
+namespace browse {
+namespace {
+
+namespace k = screen::keys;
+using storage::ERROR_CODE;
+using storage::ERROR_TEXT;
+
+int16_t& ACTION() { return storage::globals().ACTION; }
+
+class TableRun {
+ public:
+  explicit TableRun(const TableDef& t) : t_(t), file_(*t.file), key_(*t.key) {}
+
+  void run(const screen::ScreenDef& def) {
+    const int saved_action = ACTION();
+    auto screen = screen::OPEN_SCREEN(def);
+    screen::HIDE_CURSOR();
+    bar_ = 1;
+    list_row_ = screen::FIELD_ROW(2);
+    list_col_ = screen::FIELD_COL(2);
+    if (ACTION() == 4) {
+      storage::SET(key_, key_);
+      storage::NEXT(file_);
+      target_ = static_cast<int32_t>(storage::POINTER(file_));
+      storage::SKIP(file_, -1);
+      page_fill();
+      storage::GET(file_, target_);
+    } else {
+      storage::SET(key_);
+      page_fill();
+    }
+
+    for (;;) {
+      sys::check_break();
+      rows_shown_ = std::min<int>(records(), t_.page_rows);
+      ACTION() = static_cast<int16_t>(saved_action);
+      target_ = 0;
+      if (records() == 0) {
+        // An empty file never shows an empty list: add at once, or leave.
+        storage::CLEAR(file_);
+        ACTION() = 1;
+        t_.update();
+        if (records() == 0) {
+          ACTION() = static_cast<int16_t>(saved_action);  // as on every other way out
+          return;
+        }
+        storage::SET(key_);
+        page_fill();
+        bar_ = 1;
+        rows_shown_ = 1;
+      }
+      screen::TRAP_KEYS();
+      screen::TRAP_KEYS(k::kCtrlEsc);
+      screen::TRAP_KEYS(k::kCtrlEnter);
+      screen::TRAP_KEYS(k::kF1);
+      browse_state().bar_index = bar_;
+      screen::ACCEPT();
+      bar_ = browse_state().bar_index;
+      const int key = screen::LAST_KEY();
+
+      if (key == k::kF1) {
+        if (screen::CURRENT_FIELD() == 2) reread_bar_row();
+        t_.help();
+        target_ = static_cast<int32_t>(storage::POINTER(file_));
+        storage::GET(file_, target_);
+        storage::SET(key_, key_);
+        storage::SKIP(file_, -1);
+        page_fill();
+        continue;
+      }
+      if (key == k::kCtrlEsc) return;
+      int last_field = screen::CURRENT_FIELD();
+      if (key == k::kCtrlEnter && last_field != 2) {
+        screen::UPDATE_FIELDS();
+        last_field = 1;
+        screen::SELECT_FIELD(2);
+      }
+      for (int f = screen::CURRENT_FIELD(); f <= last_field; ++f) {
+        sys::check_break();
+        if (f == 1 && key == k::kEsc) return;
+        if (f == 2 && !list_key(key)) return;
+      }
+    }
+  }
+
+ private:
+  int records() const { return static_cast<int>(storage::RECORDS(key_)); }
+  storage::Record& buffer() const { return storage::globals().record(file_.id); }
+
+  // Fills the list from the current position and puts the bar on the row
+  // of target_ when the page holds it (else the bar keeps its row).
+  void page_fill() {
+    const int n = t_.page_rows;
+    storage::SKIP(file_, n - 1);
+    if (storage::eof(file_)) {
+      storage::SET(key_);
+      storage::SKIP(file_, -n);
+    } else {
+      storage::SKIP(file_, -(n - 1));
+    }
+    int bar_row = bar_;
+    for (bar_ = 1; bar_ <= n; ++bar_) {
+      sys::check_break();
+      if (storage::eof(file_)) break;
+      storage::NEXT(file_);
+      row_copy();
+      if (static_cast<int32_t>(storage::POINTER(file_)) == target_) bar_row = bar_;
+    }
+    bar_ = bar_row;
+    storage::CLEAR(file_);
+    const int count = records();
+    if (count < n) screen::BLANK_AREA(list_row_ + count, list_col_, n - count, t_.bar_width);
+  }
+
+  // Shows the record buffer in list row bar_.
+  void row_copy() {
+    const storage::Record& r = buffer();
+    int slot = 1;
+    for (const Column& c : t_.columns) {
+      switch (c.kind) {
+        case ColumnKind::kString:
+          screen::assign_slot_at(slot, bar_, r.get_string(*c.field));
+          break;
+        case ColumnKind::kNumber:
+          screen::assign_slot_at(slot, bar_, r.get_decimal(*c.field));
+          break;
+        case ColumnKind::kDate:
+          screen::assign_slot_at(slot, bar_, static_cast<double>(r.get_long(*c.field)));
+          break;
+        case ColumnKind::kExtendedPrice: {
+          const double price = r.get_decimal(storage::INV_PURCH_PRICE);
+          const double quantity = r.get_decimal(storage::INV_QUANTITY);
+          screen::assign_slot_at(slot, bar_, price * quantity);
+          break;
+        }
+      }
+      ++slot;
+    }
+  }
+
+  // Reads the record under the bar; the sequence then stands on it.
+  void reread_bar_row() {
+    storage::SKIP(file_, -(rows_shown_ - bar_ + 1));
+    storage::NEXT(file_);
+  }
+
+  // Rebuilds the page from the first record whose key is not less than the
+  // buffer's, with the bar on the current record when the page holds it.
+  void reposition() {
+    target_ = static_cast<int32_t>(storage::POINTER(file_));
+    storage::SET(key_, key_);
+    storage::SKIP(file_, -1);
+    page_fill();
+  }
+
+  // The handler of the list field; false when the table is to return.
+  bool list_key(int key) {
+    const int n = t_.page_rows;
+    switch (key) {
+      case k::kIns:
+        storage::CLEAR(file_);
+        ACTION() = 1;
+        t_.update();
+        if (ACTION() == 0) reposition();
+        return true;
+      case k::kEnter:
+      case k::kCtrlEnter:
+        reread_bar_row();
+        if (ACTION() == 4 && key == k::kEnter) {
+          ACTION() = 0;
+          return false;
+        }
+        ACTION() = 2;
+        t_.update();
+        if (ACTION() == 0)
+          reposition();
+        else
+          storage::SKIP(file_, rows_shown_ - bar_);
+        return true;
+      case k::kDel:
+        reread_bar_row();
+        ACTION() = 3;
+        t_.update();
+        if (ACTION() == 0) {
+          storage::SKIP(file_, -bar_);
+          page_fill();
+        } else {
+          storage::SKIP(file_, rows_shown_ - bar_);
+        }
+        return true;
+      case k::kDown:
+        if (!storage::eof(file_)) {
+          screen::SCROLL_AREA(list_row_, list_col_, n, t_.bar_width, screen::FIELD_HEIGHT(2));
+          storage::NEXT(file_);
+          row_copy();
+        }
+        return true;
+      case k::kPgDn:
+        if (storage::eof(file_))
+          bar_ = rows_shown_;
+        else
+          page_fill();
+        return true;
+      case k::kCtrlPgDn:
+        bar_ = rows_shown_;
+        if (!storage::eof(file_)) {
+          storage::SET(key_);
+          storage::SKIP(file_, -n);
+          page_fill();
+        }
+        return true;
+      case k::kUp:
+        storage::SKIP(file_, -(n - 1));
+        if (!storage::bof(file_)) {
+          storage::PREVIOUS(file_);
+          if (ERROR_TEXT().empty()) {
+            screen::SCROLL_AREA(list_row_, list_col_, n, t_.bar_width, -screen::FIELD_HEIGHT(2));
+            row_copy();
+          } else if (ERROR_CODE() == 33) {
+            storage::NEXT(file_);
+          }
+        }
+        storage::SKIP(file_, n - 1);
+        return true;
+      case k::kPgUp:
+        storage::SKIP(file_, -(n - 1));
+        if (storage::bof(file_)) {
+          bar_ = 1;
+          storage::SKIP(file_, n - 1);
+        } else {
+          storage::SKIP(file_, -(n + 1));
+          page_fill();
+        }
+        return true;
+      case k::kCtrlPgUp:
+        storage::SET(key_);
+        bar_ = 1;
+        page_fill();
+        return true;
+      default:
+        return true;  // typed characters and the rest change nothing
+    }
+  }
+
+  const TableDef& t_;
+  const storage::FileDef& file_;
+  const storage::KeyDef& key_;
+  int bar_ = 1;  // BAR_INDEX
+  int list_row_ = 1;
+  int list_col_ = 1;
+  int rows_shown_ = 0;
+  int32_t target_ = 0;  // TARGET_POINTER
+};
+
+}  // namespace
+
+void run_table(const TableDef& t, const screen::ScreenDef& screen) { TableRun(t).run(screen); }
+
+}  // namespace browse
