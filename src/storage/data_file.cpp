@@ -228,12 +228,19 @@ uint8_t DataFile::read_status(uint32_t n) {
 SlotRead DataFile::read_slot(uint32_t n, Record& rec) {
   assert(&rec.def() == def_);
   if (n == 0 || n > header_.slot_count) return SlotRead::kOutOfRange;
-  if (read_prefix(n).status & kSlotDeleted) return SlotRead::kDeleted;
   auto bytes = rec.bytes();
-  // Read into a copy so that a slot cut short leaves the buffer as it was.
-  std::array<uint8_t, kMaxRecordLength> copy;
-  read_exact(slot_offset(n) + kSlotPrefixLength, copy.data(), bytes.size());
-  std::memcpy(bytes.data(), copy.data(), bytes.size());
+  // Prefix and record in one read (a sequential pass makes one system call
+  // per record), into a copy so that a slot cut short leaves the buffer as
+  // it was. A deleted slot needs only its prefix, so a short read is an
+  // error only for a live one.
+  std::array<uint8_t, kSlotPrefixLength + kMaxRecordLength> copy;
+  const size_t want = kSlotPrefixLength + bytes.size();
+  platform::IoResult r = file_->read_at(slot_offset(n), copy.data(), want);
+  if (r.error) os_halt(r.error);
+  if (r.bytes < kSlotPrefixLength) halt(path(), kInvalidDataFile);
+  if (copy[0] & kSlotDeleted) return SlotRead::kDeleted;
+  if (r.bytes < want) halt(path(), kInvalidDataFile);
+  std::memcpy(bytes.data(), copy.data() + kSlotPrefixLength, bytes.size());
   return SlotRead::kLive;
 }
 

@@ -364,7 +364,6 @@ TEST_F(DataFileTest, RefusedDiskOperationsStopNamingTheFile) {
       {Op::kWrite, 1, platform::kWriteFault, [&](DataFile& f) { f.write_header(); }},
       {Op::kFlush, 1, platform::kGeneralFailure, [&](DataFile& f) { f.flush(); }},
       {Op::kRead, 1, platform::kReadFault, [&](DataFile& f) { f.read_slot(1, r); }},
-      {Op::kRead, 2, platform::kReadFault, [&](DataFile& f) { f.read_slot(1, r); }},  // the record part
       {Op::kWrite, 1, platform::kWriteFault, [&](DataFile& f) { f.free_slot(1); }},
   };
   for (const Case& c : cases) {
