@@ -40,17 +40,28 @@ void apply_sgr(const std::string& params, Seen& pen) {
   if (p.empty()) p.push_back(0);
   for (size_t k = 0; k < p.size(); ++k) {
     const int v = p[k];
-    if (v == 0) pen = Seen{};
-    else if (v == 1) pen.bold = true;
-    else if (v == 5) pen.blink = true;
-    else if (v == 22) pen.bold = false;
-    else if (v == 25) pen.blink = false;
-    else if (v >= 30 && v <= 37) pen.fg = v - 30;
-    else if (v >= 40 && v <= 47) pen.bg = v - 40;
-    else if (v >= 90 && v <= 97) pen.fg = v - 90 + 8;
-    else if (v >= 100 && v <= 107) pen.bg = v - 100 + 8;
-    else if (v == 39) pen.fg = -1;
-    else if (v == 49) pen.bg = -1;
+    if (v == 0)
+      pen = Seen{};
+    else if (v == 1)
+      pen.bold = true;
+    else if (v == 5)
+      pen.blink = true;
+    else if (v == 22)
+      pen.bold = false;
+    else if (v == 25)
+      pen.blink = false;
+    else if (v >= 30 && v <= 37)
+      pen.fg = v - 30;
+    else if (v >= 40 && v <= 47)
+      pen.bg = v - 40;
+    else if (v >= 90 && v <= 97)
+      pen.fg = v - 90 + 8;
+    else if (v >= 100 && v <= 107)
+      pen.bg = v - 100 + 8;
+    else if (v == 39)
+      pen.fg = -1;
+    else if (v == 49)
+      pen.bg = -1;
     else if ((v == 38 || v == 48) && k + 2 < p.size() && p[k + 1] == 5) {
       (v == 38 ? pen.fg : pen.bg) = p[k + 2];
       k += 2;
@@ -101,8 +112,10 @@ int main(int argc, char** argv) {
     bool colours = false;
     while (std::getline(golden, line)) {
       if (text.empty() && line.rfind('#', 0) == 0) continue;
-      if (line == "--") colours = true;
-      else (colours ? runs : text).push_back(line);
+      if (line == "--")
+        colours = true;
+      else
+        (colours ? runs : text).push_back(line);
     }
   }
   if (text.size() != 25 || runs.size() != 25) {
@@ -122,7 +135,8 @@ int main(int argc, char** argv) {
     size_t i = 0;
     for (int c = 0; c < 80; ++c) {
       const char32_t want = i < text[r].size() ? decode_utf8(text[r], i) : U' ';
-      const Seen got = r < static_cast<int>(rows.size()) && c < static_cast<int>(rows[r].size()) ? rows[r][c] : Seen{};
+      const Seen got =
+          r < static_cast<int>(rows.size()) && c < static_cast<int>(rows[r].size()) ? rows[r][c] : Seen{};
       const int a = c < static_cast<int>(attributes.size()) ? attributes[c] : 0x07;
       const int fg = platform::terminal_colour(a & 15, ColourDepth::k256, Palette::kVga);
       const int bg = platform::terminal_colour((a >> 4) & 7, ColourDepth::k256, Palette::kVga);
@@ -130,8 +144,9 @@ int main(int argc, char** argv) {
         if (++faults <= 20) {
           char buffer[160];
           std::snprintf(buffer, sizeof buffer,
-                        "row %d column %d: U+%04X fg %d bg %d, want U+%04X attribute %02X (fg %d bg %d)\n", r + 1,
-                        c + 1, static_cast<unsigned>(got.ch), got.fg, got.bg, static_cast<unsigned>(want), a, fg, bg);
+                        "row %d column %d: U+%04X fg %d bg %d, want U+%04X attribute %02X (fg %d bg %d)\n",
+                        r + 1, c + 1, static_cast<unsigned>(got.ch), got.fg, got.bg,
+                        static_cast<unsigned>(want), a, fg, bg);
           std::cerr << buffer;
         }
       }
