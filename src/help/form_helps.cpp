@@ -1,6 +1,8 @@
 // The help windows of the four update forms. Each definition lists its frame,
 // shadow, title and text lines with the colour areas of their marked words,
-// and the three fields; 0x18 and 0x19 are the up and down arrows.
+// and the three fields; 0x18 and 0x19 are the up and down arrows. Frame rows
+// are run-length coded: an end character, 0xFF, the line character and its
+// count, the other end (the side rows hold NUL cells that are left alone).
 
 #include <string_view>
 
