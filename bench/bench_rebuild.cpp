@@ -82,6 +82,7 @@ class PosixFiles : public platform::Files {
   }
   bool exists(const std::string& path) override { return ::access(path.c_str(), F_OK) == 0; }
   std::string full_path(const std::string& name) override { return dir_ + "/" + name; }
+  int sync_directory(const std::string&) override { return 0; }  // the benchmark needs no durability
 
  private:
   std::string dir_;

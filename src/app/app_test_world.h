@@ -63,6 +63,7 @@ class WatchedFiles : public platform::Files {
   int remove(const std::string& path) override { return inner_.remove(path); }
   bool exists(const std::string& path) override { return inner_.exists(path); }
   std::string full_path(const std::string& name) override { return inner_.full_path(name); }
+  int sync_directory(const std::string& path) override { return inner_.sync_directory(path); }
 
  private:
   platform::Files& inner_;

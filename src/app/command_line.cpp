@@ -22,7 +22,7 @@ bool parse_palette(const std::string& value, Palette& palette) {
     palette = Palette::kVga;
     return true;
   }
-  if (value == "ansi") {
+  if (value == "ansi" || value == "theme") {
     palette = Palette::kAnsi;
     return true;
   }
@@ -75,6 +75,7 @@ ParseResult parse_command_line(const std::vector<std::string>& args,
   if (auto v = env("INV_DIR")) s.dir = *v;
   if (auto v = env("INV_PRINTER")) s.printer = *v;
   if (auto v = env("INV_NO_BELL")) s.no_bell = truthy(*v);
+  if (auto v = env("INV_BEEP"); v && *v == "off") s.no_bell = true;  // the older spelling
   if (auto v = env("INV_PALETTE"); v && !v->empty() && !parse_palette(*v, s.palette))
     return usage_error("INV_PALETTE must be vga or ansi, not '" + *v + "'");
 

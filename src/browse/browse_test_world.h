@@ -123,11 +123,8 @@ class BrowseWorld : public ::testing::Test {
   platform::RecordingSpeaker speaker;
   platform::MemoryFiles files;
   platform::FixedClock clock{platform::DateTime{2024, 5, 6, 7, 8, 9, 10}};
-  platform::ServicesScope services{{.files = &files,
-                                    .clock = &clock,
-                                    .terminal = &terminal,
-                                    .keyboard = &keyboard,
-                                    .speaker = &speaker}};
+  platform::ServicesScope services{
+      {.files = &files, .clock = &clock, .terminal = &terminal, .keyboard = &keyboard, .speaker = &speaker}};
   screen::ScreenScope screen_scope;
   CellGrid last{};
   std::vector<CellGrid> screens;

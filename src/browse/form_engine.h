@@ -99,10 +99,11 @@ constexpr ItemList form_items(const FormDef& f) {
   const int message_end = f.message_column + kMessageWidth;
   l.add(text(message_row, f.open_bracket, "[", f.label_colour));
   if (f.message_column > f.open_bracket + 1)
-    l.add(text(message_row, f.open_bracket + 1, line::kBlanks.substr(0, f.message_column - f.open_bracket - 1),
-               f.box_colour));
+    l.add(text(message_row, f.open_bracket + 1,
+               line::kBlanks.substr(0, f.message_column - f.open_bracket - 1), f.box_colour));
   if (f.close_bracket > message_end)
-    l.add(text(message_row, message_end, line::kBlanks.substr(0, f.close_bracket - message_end), f.box_colour));
+    l.add(
+        text(message_row, message_end, line::kBlanks.substr(0, f.close_bracket - message_end), f.box_colour));
   l.add(text(message_row, f.close_bracket, "]", f.label_colour));
   l.add(string_slot(message_row, f.message_column, kMessageWidth, f.box_colour));
   l.add(text(f.title.row, f.title.column, f.title.text, f.title_colour));

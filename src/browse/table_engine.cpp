@@ -8,10 +8,11 @@
 // a page fill. A page fill reads at most PAGE_ROWS records; moving past the
 // top or bottom row scrolls the list area and reads one record.
 
+#include "browse/table_engine.h"
+
 #include <algorithm>
 #include <cstdint>
 
-#include "browse/table_engine.h"
 #include "screen/direct_output.h"
 #include "screen/screen_model.h"
 #include "storage/record.h"

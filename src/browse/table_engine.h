@@ -108,9 +108,9 @@ struct TableDef {
 
 // Keys that complete the list field besides the trapped ones.
 inline constexpr screen::KeyRange kListKeys[] = {
-    screen::keys::kEnter, screen::keys::kBackspace, screen::keys::kPgUp,     screen::keys::kPgDn,
-    screen::keys::kIns,   screen::keys::kDel,       screen::keys::kCtrlPgUp, screen::keys::kCtrlPgDn,
-    {32, 255}};
+    screen::keys::kEnter,    screen::keys::kBackspace, screen::keys::kPgUp,
+    screen::keys::kPgDn,     screen::keys::kIns,       screen::keys::kDel,
+    screen::keys::kCtrlPgUp, screen::keys::kCtrlPgDn,  {32, 255}};
 
 constexpr int column_width(const Column& c) { return c.picture ? c.picture->width : c.width; }
 

@@ -45,6 +45,7 @@ class CriticalFiles : public Files {
   int remove(const std::string& path) override;
   bool exists(const std::string& path) override { return inner_.exists(path); }
   std::string full_path(const std::string& name) override { return inner_.full_path(name); }
+  int sync_directory(const std::string& path) override { return inner_.sync_directory(path); }
 
  private:
   class Handle;

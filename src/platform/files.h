@@ -73,11 +73,9 @@ class Files {
   virtual std::string full_path(const std::string& name) = 0;
   // Makes the directory entries of the directory holding `path` durable, so
   // that a file just created (or removed) there survives a crash as such.
-  // Services without a disk beneath them have nothing to do.
-  virtual int sync_directory(const std::string& path) {
-    (void)path;
-    return 0;
-  }
+  // Services without a disk beneath them have nothing to do; a wrapper must
+  // pass the call on (hence no default).
+  virtual int sync_directory(const std::string& path) = 0;
 };
 
 }  // namespace platform

@@ -19,6 +19,7 @@ class MemoryFiles : public Files {
   int remove(const std::string& path) override;
   bool exists(const std::string& path) override;
   std::string full_path(const std::string& name) override;
+  int sync_directory(const std::string&) override { return 0; }  // nothing to make durable
 
   // Direct access to a file's bytes (created empty when missing).
   std::vector<uint8_t>& bytes(const std::string& path);

@@ -274,6 +274,7 @@ class RecordingFiles : public platform::Files {
   int remove(const std::string& path) override { return inner_.remove(path); }
   bool exists(const std::string& path) override { return inner_.exists(path); }
   std::string full_path(const std::string& name) override { return inner_.full_path(name); }
+  int sync_directory(const std::string& path) override { return inner_.sync_directory(path); }
 
  private:
   class Handle : public platform::File {
