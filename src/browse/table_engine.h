@@ -112,8 +112,6 @@ inline constexpr screen::KeyRange kListKeys[] = {
     screen::keys::kPgDn,     screen::keys::kIns,       screen::keys::kDel,
     screen::keys::kCtrlPgUp, screen::keys::kCtrlPgDn,  {32, 255}};
 
-constexpr int column_width(const Column& c) { return c.picture ? c.picture->width : c.width; }
-
 constexpr ItemList table_items(const TableDef& t) {
   using namespace screen::def;
   ItemList l;
@@ -130,7 +128,7 @@ constexpr ItemList table_items(const TableDef& t) {
                    screen::kReverseHighlight)
             .in_group(1));
   for (const Column& c : t.columns) {
-    if (c.picture)
+    if (c.kind != ColumnKind::kString)
       l.add(display_slot(t.list_row, c.column, *c.picture, t.box_colour).in_group(1));
     else
       l.add(string_slot(t.list_row, c.column, c.width, t.box_colour).in_group(1));
