@@ -64,6 +64,13 @@ class InventoryGenerator {
     return cased(word(mix(v, 41)) + " supply " + std::to_string(v), mix(v, 42));
   }
 
+  // Record number n (1-based) of a file filled with rows 0, 1, 2 ...
+  std::vector<uint8_t> record(uint32_t n) const {
+    storage::Record rec(storage::INVENTRY);
+    fill(n - 1, rec);
+    return {rec.bytes().begin(), rec.bytes().end()};
+  }
+
   // Rows 0..count-1 as records in one block, record n (1-based) at
   // (n - 1) x record length.
   std::vector<uint8_t> records(uint32_t count) const {
