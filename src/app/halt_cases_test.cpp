@@ -259,7 +259,7 @@ TEST_F(FailingDiskTest, DiskFullOnTheDataFileHaltsNamingTheFile) {
   // The form was up when the write failed.
   EXPECT_NE(trimmed(text_at(grids[grids.size() - 2], 10, 18, 38)).find("CATEGORY FORM"), std::string::npos);
   const std::array<std::string, 4> lines = {kHaltLine1, memory.full_path("CATEGORY.DAT") + " :39",
-                                            "ERROR CODE:39 TOO MANY KEYS", "DOS ERROR :0 "};
+                                            "ERROR CODE:39 DISK FULL", "DOS ERROR :0 "};
   expect_halt_window(grids.back(), lines);
   EXPECT_EQ(diagnostic().substr(0, joined(lines).size()), joined(lines));
   EXPECT_FALSE(prompt());  // a full disk is not put to the operator
