@@ -16,6 +16,8 @@
 #include "browse/expected_tables.h"
 #include "help/expected_help_windows.h"
 #include "screen/key_codes.h"
+#include "screen/picture.h"
+#include "screen/pictures.h"
 #include "storage/catalogue.h"
 #include "storage/record_ops.h"
 
@@ -176,6 +178,54 @@ TEST_F(WindowsOverCallers, FormHelpsOverFormsOverTablesOverMenus) {
     expect_shown(got, at_table + 3, form, "the form back");
     expect_shown(got, at_table + 4, table, "the table back");
   }
+}
+
+TEST_F(WindowsOverCallers, VendorLookupAndItsHelpOverTheProductForm) {
+  browse::expected::add_table_fixture();
+  const auto tables = browse::expected::table_cases();
+  const auto forms = browse::expected::form_cases();
+  const browse::expected::TableCase& vend_show = tables.back();
+  browse::expected::FormCase form_case = forms.front();
+  ASSERT_EQ(std::string(vend_show.name), "VEND_SHOW");
+  ASSERT_EQ(std::string(form_case.name), "INV_UPDATE");
+
+  // A new product typed up to its vendor: number 500, category TOOLS (on
+  // file), no serial number, description X, quantity 5, no price; Enter on
+  // the blank vendor opens the vendor lookup, F1 its help.
+  std::vector<int> keys = open_keys(11);
+  keys.insert(keys.end(),
+              {k::kEnter, k::kIns,   '5', '0',       '0',       k::kEnter, 'T', 'O',       'O',      'L', 'S',
+               k::kEnter, k::kEnter, 'X', k::kEnter, k::kEnter, k::kEnter, '5', k::kEnter, k::kEnter});
+  const size_t at_lookup = keys.size() + 1;
+  keys.insert(keys.end(), {k::kEnter, k::kF1, k::kEsc});
+  const std::vector<Screen> got = waits_for(keys);
+
+  using screen::format;
+  const std::vector<std::string> typed = {format(500, screen::kProductNumberPicture),
+                                          "TOOLS       ",
+                                          std::string(20, ' '),
+                                          "X" + std::string(29, ' '),
+                                          std::string(30, ' '),
+                                          std::string(30, ' '),
+                                          format(5, screen::kQuantityPicture),
+                                          format(0, screen::kPricePicture),
+                                          std::string(20, ' '),
+                                          std::string(20, ' '),
+                                          format(0, screen::kShortDatePicture)};
+  ASSERT_EQ(form_case.fields.size(), typed.size());
+  for (size_t i = 0; i < typed.size(); ++i) form_case.fields[i].shown = typed[i];
+
+  const Submenu& inventory = submenu("INVENTORY");
+  const CellGrid menu = submenu_over(main_with_bar_on(inventory.main_row), inventory);
+  const CellGrid table = browse::expected::paint_table(tables.front(), &menu, 1);
+  // The form as typed so far, no field being edited while the lookup is up.
+  const CellGrid form = browse::expected::paint_form(form_case, 2, "Record will be Added", &table, false);
+  const CellGrid lookup = browse::expected::paint_table(vend_show, &form, 1);
+  expect_shown(got, at_lookup, lookup, "the vendor lookup over the form");
+  expect_shown(got, at_lookup + 1,
+               help::expected::expected_screen(help::expected::by_name("VEND_HELP"), lookup),
+               "the help over the lookup");
+  expect_shown(got, at_lookup + 2, lookup, "the lookup back");
 }
 
 }  // namespace
