@@ -208,6 +208,16 @@ void break_check() {
   if (reports().break_check) reports().break_check();
 }
 
+void read_step(RecordSource& source, bool& end) {
+  const bool at_end = source.eof();
+  break_check();
+  if (at_end) {
+    end = true;
+  } else {
+    source.next();
+  }
+}
+
 const std::string& variable_text(Value value) {
   Reports& r = reports();
   switch (value) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "report/printer_output.h"
+#include "report/record_source.h"
 #include "report/report_def.h"
 #include "screen/picture_variable.h"
 #include "screen/pictures.h"
@@ -66,6 +67,10 @@ double field_value(const storage::FieldDef& field);
 
 // Runs the installed break check, if any.
 void break_check();
+
+// The read step of every report: tests for the end (then the break check),
+// and reads the next record unless the end was reached.
+void read_step(RecordSource& source, bool& end);
 
 // The text a picture variable holds.
 const std::string& variable_text(Value value);

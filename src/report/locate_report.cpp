@@ -39,16 +39,6 @@ constexpr Placement kDetailFields[] = {
 
 constexpr SectionText kLoneReturn = section_text({});
 
-void read_step(RecordSource& source, bool& end) {
-  const bool at_end = source.eof();
-  break_check();
-  if (at_end) {
-    end = true;
-  } else {
-    source.next();
-  }
-}
-
 }  // namespace
 
 constexpr ReportDef LOCATE_TITLE_REPORT{2, nullptr, nullptr, 64, nullptr, nullptr};

@@ -46,17 +46,12 @@ constexpr Placement kTotalsFields[] = {
 
 constexpr SectionText kLoneReturn = section_text({});
 
-// The read step: the next record and its extended price, or the end.
-void read_step(RecordSource& source, bool& end) {
-  const bool at_end = source.eof();
-  break_check();
-  if (at_end) {
-    end = true;
-  } else {
-    source.next();
+// The read step with the extended price of the record read.
+void read_product(RecordSource& source, bool& end) {
+  read_step(source, end);
+  if (!end)
     reports().extended_price.assign(field_value(storage::INV_QUANTITY) *
                                     field_value(storage::INV_PURCH_PRICE));
-  }
 }
 
 }  // namespace
@@ -80,7 +75,7 @@ void print_prodno(RecordSource& source) {
   PRINT(PRODNO_TITLE);
   source.set();
   set_report_date_today();
-  read_step(source, end);
+  read_product(source, end);
   set_report_date_today();
   OPEN(PRODNO_REPORT);
   break_check();
@@ -91,7 +86,7 @@ void print_prodno(RecordSource& source) {
       PRINT(PRODNO_DETAIL);
       r.total_value.add(r.extended_price.value());
       set_report_date_today();
-      read_step(source, end);
+      read_product(source, end);
     }
     PRINT(PRODNO_GROUP_CLOSE);
   }

@@ -58,16 +58,6 @@ constexpr Placement kTotalsFields[] = {
 
 constexpr SectionText kLoneReturn = section_text({});
 
-void read_step(RecordSource& source, bool& end) {
-  const bool at_end = source.eof();
-  break_check();
-  if (at_end) {
-    end = true;
-  } else {
-    source.next();
-  }
-}
-
 }  // namespace
 
 constexpr ReportDef VENDOR_TITLE_REPORT{4, nullptr, nullptr, 64, nullptr, nullptr};
