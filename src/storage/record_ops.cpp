@@ -23,13 +23,24 @@ std::vector<KeyImage> images_of(const FileDef& def, const Record& rec) {
   return images;
 }
 
+// Keeps the key images of the record just read, reusing the kept buffers:
+// every read through a key or by number does this, so it allocates nothing
+// once the buffers have their size.
+void keep_images(OpenFile& of, const FileDef& def, const Record& rec) {
+  of.kept.resize(def.keys.size());
+  for (size_t k = 0; k < def.keys.size(); ++k) {
+    of.kept[k].resize(def.keys[k]->length);
+    build_key_image(*def.keys[k], rec.bytes().data(), of.kept[k].data());
+  }
+}
+
 // Reads record n through a key entry; makes it the current record and keeps
 // its key images.
 void read_current(OpenFile& of, const FileDef& def, uint32_t n) {
   Record& rec = buffer(def.id);
   if (of.data->read_slot(n, rec) != SlotRead::kLive) keys_disagree(of);
   of.current = n;
-  of.kept = images_of(def, rec);
+  keep_images(of, def, rec);
 }
 
 // True when the position's entry is still in the key; brings its page and
@@ -225,7 +236,7 @@ int GET(const FileDef& file, int32_t record_number) {
   Record& rec = buffer(file.id);
   if (of.data->read_slot(n, rec) != SlotRead::kLive) return report(kRecordNotFound);
   of.current = n;
-  of.kept = images_of(file, rec);
+  keep_images(of, file, rec);
   return 0;
 }
 
