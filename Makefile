@@ -1,21 +1,28 @@
-# Thin wrapper around CMake. `make run` builds and starts the program in the
-# data directory (DATA_DIR, default ./data); `make test` builds and runs
-# every test.
+# Thin wrapper around CMake. `make run` builds only the program and starts
+# it in the data directory (DATA_DIR, default ./data); `make test` builds
+# everything (the test suite too) and runs every test.
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 BENCH_BUILD ?= build-bench
 DATA_DIR   ?= data
 JOBS       ?= $(shell nproc)
 
-.PHONY: all build run test sanitize bench clean format
+.PHONY: all configure build program run test sanitize bench clean format
 
 all: build
 
-build:
+configure:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program alone: the test suite takes far longer to compile than the
+# program, and running it needs none of it.
+program: configure
+	cmake --build $(BUILD) -j $(JOBS) --target inventory
+
+run: program
 	mkdir -p $(DATA_DIR)
 	cd $(DATA_DIR) && $(abspath $(BUILD))/src/app/inventory $(ARGS)
 
