@@ -15,6 +15,7 @@ namespace tools {
 
 std::string usage() {
   return "usage: invtool [--dir DIR] [--fixed-clock 'YYYY-MM-DD HH:MM:SS.hh'] COMMAND\n"
+         "       invtool --help\n"
          "  exec SCRIPT|-      run a script of record operations\n"
          "  check              verify every data file and key file present\n"
          "  dump FILE [KEY]    the live records of FILE as CSV, in record or KEY order\n";
@@ -39,6 +40,10 @@ std::optional<Options> parse_command_line(const std::vector<std::string>& args, 
   Options o;
   size_t i = 0;
   for (; i < args.size() && args[i].starts_with("--"); ++i) {
+    if (args[i] == "--help") {
+      o.help = true;
+      return o;
+    }
     if (i + 1 >= args.size()) {
       error = args[i] + " needs a value";
       return std::nullopt;

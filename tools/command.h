@@ -2,6 +2,7 @@
 // The command line of invtool:
 //
 //   invtool [--dir DIR] [--fixed-clock 'YYYY-MM-DD HH:MM:SS.hh'] COMMAND
+//   invtool --help     the usage, on standard output
 //     exec SCRIPT|-      run a script of record operations (tools/exec.h)
 //     check              verify every data and key file present (tools/check.h)
 //     dump FILE [KEY]    the live records as CSV (tools/dump.h)
@@ -22,6 +23,7 @@ namespace tools {
 inline constexpr int kUsageError = 2;
 
 struct Options {
+  bool help = false;  // --help: show the usage and do nothing else
   std::string dir = ".";
   std::optional<platform::DateTime> fixed_clock;
   std::string command;             // exec, check or dump
@@ -39,7 +41,7 @@ std::optional<platform::DateTime> parse_date_time(const std::string& text);
 // status. `in` is the script when exec is given "-".
 int run_command(const Options& options, std::istream& in, std::ostream& out, std::ostream& err);
 
-// What a usage error prints.
+// The usage: what --help and a usage error print.
 std::string usage();
 
 }  // namespace tools

@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
     std::cerr << "invtool: " << error << "\n" << tools::usage();
     return tools::kUsageError;
   }
+  if (options->help) {
+    std::cout << tools::usage();
+    return 0;
+  }
   platform::PosixFiles files(options->dir);
   platform::SystemClock system_clock;
   platform::FixedClock fixed_clock(options->fixed_clock.value_or(platform::DateTime{}));

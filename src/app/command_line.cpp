@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "system/system.h"
+
 namespace app {
 namespace {
 
@@ -56,6 +58,8 @@ std::string usage_text() {
          "Environment: INV_DIR, INV_PRINTER, INV_NO_BELL=1 and INV_PALETTE stand for the\n"
          "switches of the same names; a switch on the command line wins.\n";
 }
+
+std::string version_text() { return "inventory " + std::string(sys::kVersion) + "\n"; }
 
 ParseResult parse_command_line(const std::vector<std::string>& args,
                                const std::map<std::string, std::string>& environment) {

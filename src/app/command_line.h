@@ -44,4 +44,7 @@ ParseResult parse_command_line(const std::vector<std::string>& args,
 // The text printed by --help.
 std::string usage_text();
 
+// The line printed by --version: the version the program's windows show.
+std::string version_text();
+
 }  // namespace app

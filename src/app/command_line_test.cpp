@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "system/system.h"
+
 namespace app {
 namespace {
 
@@ -51,6 +53,22 @@ TEST(CommandLine, BadSwitchesAreUsageErrors) {
     EXPECT_NE(r.message.find("inventory: "), std::string::npos);
   }
   EXPECT_EQ(parse_command_line({}, {{"INV_PALETTE", "pink"}}).outcome, ParseResult::kUsageError);
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// --version names the version the "Program Halt" and "Program Stop" windows
+// show ("INVENTORY 1.0"), not a number of its own.
+TEST(CommandLine, VersionIsTheOneTheWindowsShow) {
+  EXPECT_EQ(version_text(), "inventory 1.0\n");
+  EXPECT_EQ(sys::kVersionText, "INVENTORY 1.0");
+  ParseResult r = parse_command_line({"--version"}, {});
+  EXPECT_EQ(r.outcome, ParseResult::kRun);
+  EXPECT_TRUE(r.settings.version);
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (parsed.settings.version) {
-    std::puts("inventory 0.1");
+    std::fputs(app::version_text().c_str(), stdout);
     return 0;
   }
   try {
