@@ -55,6 +55,19 @@ TEST(CommandLine, BadSwitchesAreUsageErrors) {
   EXPECT_EQ(parse_command_line({}, {{"INV_PALETTE", "pink"}}).outcome, ParseResult::kUsageError);
 }
 
+TEST(CommandLine, PrintFormatSwitchAndVariable) {
+  EXPECT_EQ(parse_command_line({}, {}).settings.print_format, PrintFormat::kRaw);
+  EXPECT_EQ(parse_command_line({"--print-format=text"}, {}).settings.print_format, PrintFormat::kText);
+  EXPECT_EQ(parse_command_line({"--print-format", "text"}, {}).settings.print_format, PrintFormat::kText);
+  const Env env = {{"INV_PRINT_FORMAT", "text"}};
+  EXPECT_EQ(parse_command_line({}, env).settings.print_format, PrintFormat::kText);
+  EXPECT_EQ(parse_command_line({"--print-format=raw"}, env).settings.print_format, PrintFormat::kRaw);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--print-format=utf8"}, {"--print-format"}})
+    EXPECT_EQ(parse_command_line(args, {}).outcome, ParseResult::kUsageError) << args[0];
+  EXPECT_EQ(parse_command_line({}, {{"INV_PRINT_FORMAT", "pdf"}}).outcome, ParseResult::kUsageError);
+}
+
 }  // namespace
 }  // namespace app
 
