@@ -81,6 +81,8 @@ void lay_down() {
     files.remove(storage::key_file_name(path, key->number));
 }
 
+uint32_t next_product = kProducts + 1;  // product numbers of the timed ADDs
+
 struct Cost {
   double cpu_us = 0;   // processor time per ADD
   double wall_us = 0;  // wall time per ADD
@@ -89,13 +91,12 @@ struct Cost {
 template <class F>
 Cost per_add(F&& category_of) {
   storage::Record& rec = storage::globals().record(storage::FileId::kInventory);
-  static uint32_t next_product = kProducts + 1;
   const std::clock_t cpu = std::clock();
   const auto wall = std::chrono::steady_clock::now();
   for (uint32_t i = 0; i < kAdds; ++i) {
     fill_product(rec, next_product, category_of(next_product));
     ++next_product;
-    if (storage::ADD(storage::INVENTRY) != 0) fail("ADD");
+    if (int code = storage::ADD(storage::INVENTRY)) fail("ADD: code " + std::to_string(code));
   }
   Cost c;
   c.cpu_us = 1e6 * static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC / kAdds;
