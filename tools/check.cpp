@@ -180,8 +180,10 @@ void check_file(platform::Files& files, const FileDef& def, std::ostream& out, b
   std::vector<KeyEntries> expected(def.keys.size());
   for (size_t k = 0; k < def.keys.size(); ++k) expected[k].length = def.keys[k]->length;
   std::vector<uint8_t> image(storage::kMaxRecordLength);
-  std::vector<bool> deleted(size_t{v.slot_count} + 1, false);
-  std::vector<uint32_t> links(size_t{v.slot_count} + 1, 0);
+  // Sized by the slots the file holds, not by the header's count.
+  const uint32_t held = slots_in_file(v);
+  std::vector<bool> deleted(size_t{held} + 1, false);
+  std::vector<uint32_t> links(size_t{held} + 1, 0);
   uint32_t deleted_seen = 0, live = 0, highest = 0, lowest = 0, slots_read = 0;
   bool readable = for_each_slot(*file, v, [&](const SlotView& s) {
     slots_read = s.number;

@@ -59,9 +59,15 @@ int open_unchecked(const FileDef& def, std::string_view stop_text, bool check_ma
   for (const OpenFile& other : engine().files)
     if (other.is_open() && other.data->path() == path) return kFileAlreadyOpen;
   const bool read_only = opened.file->read_only();
+  const bool marker = files().exists(marker_path(path));
   // A program that could not take the file for writing leaves the marker to
   // the one that holds it.
-  if (!read_only && check_marker && files().exists(marker_path(path))) return kRebuildKeys;
+  if (!read_only && check_marker && marker) return kRebuildKeys;
+  // Slots placed elsewhere than the declaration puts them, or more slots
+  // than the file holds, would send later writes over the tables or far
+  // beyond the end. After a cut-off change (marker present) the holder's
+  // start-up repairs the header from the file's length instead.
+  if (!marker && !opened.file->slots_fit()) halt(std::string(stop_text), kInvalidDataFile);
 
   std::vector<std::unique_ptr<KeyFile>> keys;
   for (const KeyDef* key : def.keys) {

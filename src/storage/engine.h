@@ -55,6 +55,7 @@ struct OpenFile {
 struct Engine {
   int error_code = 0;
   std::array<OpenFile, kFileCount> files;
+  std::vector<std::string> repair_notes;  // what the last BUILD's repair freed (repair_notes())
 
   OpenFile& file(FileId id) { return files[static_cast<size_t>(id)]; }
 };

@@ -44,6 +44,16 @@ void feed_builders(DataFile& data, std::vector<std::unique_ptr<KeyBuilder>>& bui
   }
 }
 
+// "/d/INVENTRY.DAT: 2 slots never written among the records were freed: 5, 9".
+std::string freed_note(const std::string& path, const std::vector<uint32_t>& freed) {
+  constexpr size_t kListed = 20;
+  std::string note = path + ": " + std::to_string(freed.size()) + (freed.size() == 1 ? " slot" : " slots") +
+                     " never written among the records freed by the start-up repair:";
+  for (size_t i = 0; i < freed.size() && i < kListed; ++i) note += " " + std::to_string(freed[i]);
+  if (freed.size() > kListed) note += " ...";
+  return note;
+}
+
 void build(const FileDef& def) {
   OpenFile& of = engine().file(def.id);
   if (!of.is_open()) {
@@ -63,13 +73,16 @@ void build(const FileDef& def) {
   if (of.data->read_only()) halt(std::string(kBuildText), kExclusiveAccessRequired);
 
   const std::string path = of.data->path();
+  engine().repair_notes.clear();
   if (files().exists(marker_path(path))) {
     // A change was cut off: the header may lag behind the slots.
     of.marked = true;
     of.interrupted = true;
-    of.data->repair_header();
+    const DataFile::Repair repair = of.data->repair_header();
+    if (!repair.freed.empty()) engine().repair_notes.push_back(freed_note(path, repair.freed));
     of.data->flush();
   } else {
+    if (!of.data->slots_fit()) halt(std::string(kBuildText), kInvalidDataFile);
     mark_changing(of);
     of.interrupted = true;
   }
@@ -165,6 +178,8 @@ int CLOSE(const FileDef& file) {
   close_file(of);
   return 0;
 }
+
+const std::vector<std::string>& repair_notes() { return engine().repair_notes; }
 
 void close_all() {
   for (OpenFile& of : engine().files) close_file(of);

@@ -44,8 +44,10 @@ void check_break();
 
 // Installs the runtime messages: the "Program Halt" window as storage's
 // halt handler, the critical-error prompt as platform's critical-error
-// handler, and the break check as the screen layer's break handler (ACCEPT
-// runs it before it waits for a key). uninstall() puts the defaults back.
+// handler, the break check as the screen layer's break handler (ACCEPT
+// runs it before it waits for a key), and the wait for a data file whose
+// header asks for one (file_wait.h) as the record engine's wait handler.
+// uninstall() puts the defaults back.
 // The report engine's break hook lives above this library: main() sets
 //   report::reports().break_check = sys::check_break;
 void install();
