@@ -46,6 +46,9 @@ void feed_builders(DataFile& data, std::vector<std::unique_ptr<KeyBuilder>>& bui
 
 void build(const FileDef& def) {
   OpenFile& of = engine().file(def.id);
+  // A marker is left by an earlier run only when it is there as BUILD opens
+  // the file; one beside a file already open is this run's own.
+  bool left_by_crash = false;
   if (!of.is_open()) {
     std::string name;
     if (int code = data_file_name(def.name, name)) halt(std::string(kBuildText), code);
@@ -53,6 +56,7 @@ void build(const FileDef& def) {
     if (!opened.file) halt(std::string(kBuildText), open_code(opened.code));
     of = OpenFile{};
     of.data = std::move(opened.file);
+    left_by_crash = !of.data->read_only() && files().exists(marker_path(of.data->path()));
   }
   of.keys.clear();  // closes them: they are about to be written anew
   of.kept.assign(def.keys.size(), KeyImage{});
@@ -63,7 +67,7 @@ void build(const FileDef& def) {
   if (of.data->read_only()) halt(std::string(kBuildText), kExclusiveAccessRequired);
 
   const std::string path = of.data->path();
-  if (files().exists(marker_path(path))) {
+  if (left_by_crash) {
     // A change was cut off: the header may lag behind the slots.
     of.marked = true;
     of.interrupted = true;
