@@ -151,9 +151,24 @@ std::string restore_one(platform::Files& copy, platform::Files& data, Restoring&
 
 void quiet_halt(int, const std::string&) {}
 
+// True when both file services reach one directory (by the same path or
+// another name of it): a file made through one is seen through the other.
+bool same_directory(platform::Files& a, platform::Files& b) {
+  const std::string probe = "INVTOOL.PRB";
+  int error = 0;
+  if (!a.open(a.full_path(probe), platform::Access::kCreate, error)) return false;
+  bool same = b.exists(b.full_path(probe));
+  a.remove(a.full_path(probe));
+  return same;
+}
+
 }  // namespace
 
 int backup_files(platform::Files& data, platform::Files& copy, std::ostream& out, std::ostream& err) {
+  if (same_directory(copy, data)) {
+    err << "invtool: backup: the backup directory is the data directory\n";
+    return 1;
+  }
   for (const storage::FileDef* def : storage::FILES) {
     int attempts = 0;
     std::string problem = back_up(data, copy, *def, attempts);
@@ -175,6 +190,10 @@ int restore_files(platform::Files& copy, platform::Files& data, std::ostream& ou
   platform::Services services = platform::services();
   services.files = &data;
   platform::ServicesScope scope(services);
+  if (same_directory(copy, data)) {
+    err << "invtool: restore: the backup directory is the data directory\n";
+    return 1;
+  }
   std::vector<Restoring> files;
   for (const storage::FileDef* def : storage::FILES)
     if (copy.exists(copy.full_path(dat_name(*def))))

@@ -141,6 +141,18 @@ TEST_F(BackupWorld, AFileChangedDuringTheCopyIsCopiedAgain) {
   EXPECT_EQ(copy.bytes(copy.full_path("INVENTRY.DAT")), data.bytes(data.full_path("INVENTRY.DAT")));
 }
 
+TEST_F(BackupWorld, TheDataDirectoryIsNoBackupDirectory) {
+  const std::vector<uint8_t> before = data.bytes(data.full_path("INVENTRY.DAT"));
+  std::ostringstream out, err;
+  EXPECT_EQ(backup_files(data, data, out, err), 1);
+  EXPECT_EQ(restore_files(data, data, out, err), 1);
+  EXPECT_EQ(err.str(),
+            "invtool: backup: the backup directory is the data directory\n"
+            "invtool: restore: the backup directory is the data directory\n");
+  EXPECT_EQ(data.bytes(data.full_path("INVENTRY.DAT")), before);
+  EXPECT_TRUE(exists(data, "INVENTRY.K01"));
+}
+
 TEST_F(BackupWorld, RestoreRefusesHeldFilesAndADamagedBackupBeforeWritingAnything) {
   ASSERT_EQ(backup(data).status, 0);
   load(storage::INVENTRY, "INV:PRODUCT_NO\r\n100\r\n");

@@ -42,9 +42,17 @@ std::string key_string(const storage::KeyDef& key, const uint8_t* record) {
   return image;
 }
 
-bool skipped(const storage::KeyDef& key, const std::string& image) {
+bool skipped(const storage::KeyDef& key, std::string_view image) {
   return storage::key_image_is_skipped(key, {reinterpret_cast<const uint8_t*>(image.data()), image.size()});
 }
+
+// Key images as hash keys, looked up by string_view without a copy.
+struct ImageHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view image) const { return std::hash<std::string_view>{}(image); }
+};
+using ImageSet = std::unordered_set<std::string, ImageHash, std::equal_to<>>;
+using ImageMap = std::unordered_map<std::string, uint32_t, ImageHash, std::equal_to<>>;
 
 // The file's key that refuses duplicates, if it has one.
 const storage::KeyDef* unique_key(const storage::FileDef& file) {
@@ -85,8 +93,8 @@ std::vector<const storage::FieldDef*> read_header(const std::vector<std::string>
 
 // The key images of the live records of a lookup file, read without holding
 // it (the program may be running); a missing file has none.
-std::unordered_set<std::string> lookup_images(const storage::KeyDef& key, std::string& failure) {
-  std::unordered_set<std::string> images;
+ImageSet lookup_images(const storage::KeyDef& key, std::string& failure) {
+  ImageSet images;
   const storage::FileDef& def = storage::file_def(key.file);
   platform::Files& files = *platform::services().files;
   std::string path = files.full_path(std::string(def.name) + ".DAT");
@@ -106,16 +114,22 @@ std::unordered_set<std::string> lookup_images(const storage::KeyDef& key, std::s
 }
 
 // A lookup of an inventory field in another file, as the product form does
-// it: the value goes into the other file's key field (cut to its width).
+// it: the value goes into the other file's key field (a single STRING, cut
+// to its width), whose image is that text with a..z folded.
 struct Lookup {
   const storage::FieldDef* field;
   const storage::KeyDef* key;
-  std::unordered_set<std::string> images;
+  ImageSet images;
   bool found(const uint8_t* record) const {
-    storage::Record other(storage::file_def(key->file));
-    other.set_string(*key->components[0], storage::unpack_string(record + field->offset, field->length));
-    std::string image = key_string(*key, other.bytes().data());
-    return !skipped(*key, image) && images.contains(image);
+    char image[256];  // a key is at most 255 bytes long
+    const size_t length = key->length;
+    const size_t n = std::min<size_t>(length, field->length);
+    std::memcpy(image, record + field->offset, n);
+    std::memset(image + n, ' ', length - n);
+    for (size_t i = 0; i < length; ++i)
+      if (image[i] >= 'a' && image[i] <= 'z') image[i] = static_cast<char>(image[i] - 'a' + 'A');
+    std::string_view view(image, length);
+    return !skipped(*key, view) && images.contains(view);
   }
 };
 
@@ -143,8 +157,8 @@ std::string open_target(const storage::FileDef& file, bool& missing) {
 }
 
 // The unique key images of the records on file, with their record numbers.
-std::unordered_map<std::string, uint32_t> on_file(const storage::FileDef& file, const storage::KeyDef& key) {
-  std::unordered_map<std::string, uint32_t> found;
+ImageMap on_file(const storage::FileDef& file, const storage::KeyDef& key) {
+  ImageMap found;
   storage::DataFile& data = *storage::engine().file(file.id).data;
   const uint32_t slots = data.header().slot_count;
   const uint32_t length = data.header().slot_length;
@@ -282,16 +296,21 @@ class Importer {
   void check_keys(bool missing) {
     const storage::KeyDef* key = unique_key(file_);
     if (!key) return;
-    std::unordered_map<std::string, uint32_t> existing;
+    ImageMap existing;
     if (!missing) existing = on_file(file_, *key);
-    std::unordered_map<std::string, size_t> seen;
+    // The rows' images back to back; the index of those seen points into it.
+    const size_t length = key->length;
+    std::vector<char> images(batch_.size() * length);
+    std::unordered_map<std::string_view, size_t> seen;
     seen.reserve(batch_.size());
     const storage::FieldDef& field = *key->components[0];
     const int column = column_of(field);
     for (size_t row = 0; row < batch_.size(); ++row) {
       if (unreadable_[row]) continue;
       const uint8_t* record = batch_.records.data() + row * file_.record_length;
-      std::string image = key_string(*key, record);
+      char* at_image = images.data() + row * length;
+      storage::build_key_image(*key, record, reinterpret_cast<uint8_t*>(at_image));
+      std::string_view image(at_image, length);
       if (skipped(*key, image)) continue;
       auto [at, fresh] = seen.emplace(image, row);
       if (!fresh) {

@@ -185,8 +185,10 @@ bool CsvReader::next(std::vector<std::string>& cells, int& line, std::string& er
       break;
     }
     // A plain run of the field, up to the next comma, quote or line end.
-    size_t end = text_.find_first_of(",\r\n\"", at_ + 1);
-    if (end == std::string_view::npos) end = text_.size();
+    size_t end = at_ + 1;
+    while (end < text_.size() && text_[end] != ',' && text_[end] != '\r' && text_[end] != '\n' &&
+           text_[end] != '"')
+      ++end;
     current->append(text_.substr(at_, end - at_));
     at_ = end;
     if (at_ < text_.size() && text_[at_] == '\r' && !(at_ + 1 < text_.size() && text_[at_ + 1] == '\n')) {
