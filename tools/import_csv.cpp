@@ -1,5 +1,6 @@
 #include "tools/import_csv.h"
 
+#include <array>
 #include <charconv>
 #include <cstdio>
 
@@ -29,6 +30,21 @@ char32_t decode_utf8(std::string_view text, size_t& i) {
   static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
   if (u < kLeast[more] || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return kNotUtf8;
   return u;
+}
+
+// The bytes 0x01-0x1F and 0x7F stand for glyphs (U+263A for 0x01 ...), which
+// a dump writes as those characters; typed text never holds them, so the
+// conversion for typing leaves them out. -1 for any other character.
+int glyph_byte(char32_t u) {
+  static const auto glyphs = [] {
+    std::array<char32_t, 33> t{};
+    for (uint8_t b = 1; b < 0x20; ++b) t[b] = platform::cp437_to_unicode(b);
+    t[0x20] = platform::cp437_to_unicode(0x7F);
+    return t;
+  }();
+  for (int b = 1; b <= 0x20; ++b)
+    if (glyphs[b] == u) return b == 0x20 ? 0x7F : b;
+  return -1;
 }
 
 std::string unicode_name(char32_t u) {
@@ -211,6 +227,7 @@ bool utf8_to_cp437(std::string_view text, std::string& out, char32_t& bad) {
     }
     char32_t u = decode_utf8(text, i);
     int b = u == kNotUtf8 ? -1 : platform::unicode_to_cp437(u);
+    if (b < 0 && u != kNotUtf8) b = glyph_byte(u);
     if (b < 0) {
       bad = u;
       return false;

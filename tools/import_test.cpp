@@ -34,13 +34,13 @@ class ImportWorld : public testing::ToolWorld {
   }
 };
 
-// Accents, blanks, negative and zero numbers, empty dates, quotes, commas and
-// a line break inside a field, a date that is not a valid day number.
+// Accents, glyphs of control bytes, blanks, negative and zero numbers, empty
+// dates, quotes and commas inside a field, a date that is not a valid day number.
 const char kInventoryCsv[] =
     "INV:PRODUCT_NO,INV:CATEGORY,INV:SERIAL_NO,INV:PROD_DESC1,INV:PROD_DESC2,INV:PROD_DESC3,INV:QUANTITY,"
     "INV:PURCH_PRICE,INV:VENDOR,INV:LOCATION,INV:DATE_PURCH\r\n"
     "12,Bolts,SN-1,\"Bolt, hex \"\"M8\"\"\",Größe ½ ñ,,150,0.25,Acme,Aisle 1,2024-03-05\r\n"
-    "7,Écrous,,Écrou ░▒▓ £,,,-3,-12.50,böhm gmbh,shelf ½,\r\n"
+    "7,Écrous,,Écrou ░▒▓ £ ♪☺⌂,,,-3,-12.50,böhm gmbh,shelf ½,\r\n"
     "9999999,Nuts,  lead blanks,\"semi; colon, comma\",,,0,0.00,Acme,Aisle 1,1801-01-01\r\n"
     "0,Bolts,,zero product number,,,9999999,99999.99,Acme,Aisle 1,2099-12-31\r\n"
     "0,Bolts,,another zero,,,-9999999,-9999999.99,Acme,Aisle 1,3\r\n";

@@ -39,9 +39,10 @@ std::string trimmed(const FieldDef& f, const uint8_t* record) {
   return s;
 }
 
-// The value as the keys compare it: letters a..z as A..Z, trailing blanks off.
+// The value as the keys store and compare it: the whole field, letters a..z
+// as A..Z.
 std::string folded(const FieldDef& f, const uint8_t* record) {
-  std::string s = trimmed(f, record);
+  std::string s = storage::unpack_string(record + f.offset, f.length);
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return s;

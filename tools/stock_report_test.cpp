@@ -34,7 +34,8 @@ class StockWorld : public testing::ToolWorld {
          "14,Bolts,anchor bolt,1,19.99,acme,Aisle 1\r\n"
          "0,Bolts,no number,1,1000.00,Acme,Aisle 1\r\n"
          "15,Big,tank,9999999,10000.00,Acme,Yard\r\n"
-         "16,Big,crane,10,99999.99,Acme,Yard\r\n");
+         "16,Big,crane,10,99999.99,Acme,Yard\r\n"
+         "17,Bolts☺,smiley bolt,2,1.00,Acme,Aisle 1\r\n");  // ☺ is 0x01: before the blanks of "Bolts"
   }
   std::string run(const std::vector<std::string>& words, int expected_status = 0) {
     std::ostringstream out, err;
@@ -66,23 +67,24 @@ TEST_F(StockWorld, ValueByEachGroupingAsTextAndCsv) {
             "CATEGORY      PRODUCTS        QUANTITY                VALUE\n"
             "(blank)              1               0                 0.00\n"
             "Big                  2        10000009            999999.90\n"
+            "Bolts☺               1               2                 2.00\n"
             "Bolts                3             154                60.79\n"
             "Écrous               1              -2                -6.66\n"
-            "TOTAL                7        10000161           1000054.03\n");
+            "TOTAL                8        10000163           1000056.03\n");
   EXPECT_EQ(run({"value", "--by", "vendor", "--csv"}),
             "VENDOR,PRODUCTS,QUANTITY,VALUE\r\n"
             ",1,0,0.00\r\n"
-            "Acme,4,10000160,1000057.39\r\n"
+            "Acme,5,10000162,1000059.39\r\n"
             "Böhm GmbH,1,3,3.30\r\n"
             "Nobody,1,-2,-6.66\r\n"
-            "TOTAL,7,10000161,1000054.03\r\n");
+            "TOTAL,8,10000163,1000056.03\r\n");
   EXPECT_EQ(run({"value", "--by", "location", "--csv"}),
             "LOCATION,PRODUCTS,QUANTITY,VALUE\r\n"
             ",1,0,0.00\r\n"
-            "Aisle 1,3,154,60.79\r\n"
+            "Aisle 1,4,156,62.79\r\n"
             "Shelf ½,1,-2,-6.66\r\n"
             "Yard,2,10000009,999999.90\r\n"
-            "TOTAL,7,10000161,1000054.03\r\n");
+            "TOTAL,8,10000163,1000056.03\r\n");
 }
 
 TEST_F(StockWorld, GrandTotalEqualsThePrintedInventoryTotalValue) {
@@ -97,6 +99,7 @@ TEST_F(StockWorld, LowStockInCategoryThenDescriptionOrderWithTheVendorsPhone) {
   EXPECT_EQ(run({"low-stock", "--below", "4"}),
             "CATEGORY     DESCRIPTION                    PRODUCT# QUANTITY VENDOR               PHONE\n"
             "             loose item                           13        0\n"
+            "Bolts☺       smiley bolt                          17        2 Acme                 555-0100\n"
             "Bolts        anchor bolt                          14        1 acme                 555-0100\n"
             "bolts        Carriage bolt                        11        3 Böhm GmbH            +49 30 1234\n"
             "Écrous       écrou ½                              12       -2 Nobody\n");
