@@ -31,7 +31,7 @@ std::string apply_one_by_one(const storage::FileDef& file, const ImportBatch& ba
 }
 
 // Writes rows as new slots after the last one, in large writes through a
-// second handle of the data file; the caller then has BUILD repair the header.
+// second handle of the data file; the caller then sets the header.
 std::string append_slots(const storage::FileDef& file, const ImportBatch& batch,
                          const std::vector<size_t>& rows, uint32_t first) {
   storage::DataFile& data = *storage::engine().file(file.id).data;
@@ -90,10 +90,12 @@ std::string apply_in_bulk(const storage::FileDef& file, const ImportBatch& batch
   if (!appended.empty()) {
     std::string problem = append_slots(file, batch, appended, data.header().slot_count + 1);
     if (!problem.empty()) return problem;
+    // The header from the slots: the slot count from the file's length, the
+    // highest record in use ... (the free chain is empty by now).
+    data.repair_header();
+    data.flush();
   }
-  // With the marker on disk, BUILD first sets the header from the slots (the
-  // slot count from the file length, highest in use ...) and then rebuilds
-  // every key in one pass; at the end it removes the marker.
+  // Every key anew in one pass over the slots; BUILD then removes the marker.
   storage::BUILD(file);
   change.done();
   return {};

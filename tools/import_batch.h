@@ -5,9 +5,9 @@
 //
 // Small batches go through ADD and PUT, one record at a time. Large ones
 // write the slots directly (reusing deleted slots first, as ADD does, then
-// appending the rest in large writes), and then rebuild every key of the
-// file in one pass (BUILD, which also sets the header from the slots): far
-// cheaper than a million single key insertions, each flushed. The
+// appending the rest in large writes), set the header from the slots, and
+// rebuild every key of the file in one pass (BUILD): far cheaper than a
+// million single key insertions, each flushed. The
 // file's change marker is on disk throughout, so a batch cut off in its
 // middle leaves a file whose header and keys the next start repairs; the
 // records written before the cut stay.

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/cp437.h"
 #include "storage/day_number.h"
@@ -97,10 +98,22 @@ bool fits_plainly(std::string_view cell, const storage::FieldDef& field, int64_t
   return true;
 }
 
+// Packs a value in units of the last place that fits the field, as
+// field_storage.h lays DECIMAL out (sign nibble, then the digits; zero is
+// all zero bytes), without the detour through text.
+void pack_fitting(uint8_t* out, const storage::FieldDef& field, int64_t scaled) {
+  const int nibbles = field.digits + field.decimals;
+  std::memset(out, 0, static_cast<size_t>(storage::decimal_length(field.digits, field.decimals)));
+  uint64_t magnitude = scaled < 0 ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
+  for (int k = nibbles; k >= 1 && magnitude; --k, magnitude /= 10)
+    out[k / 2] |= static_cast<uint8_t>((magnitude % 10) << (k % 2 ? 0 : 4));
+  if (scaled < 0) out[0] |= 0x80;
+}
+
 std::string decimal_field(std::string_view cell, const storage::FieldDef& field, uint8_t* record) {
   int64_t scaled = 0;
   if (cell.empty() || fits_plainly(cell, field, scaled)) {
-    storage::pack_decimal_scaled(record + field.offset, field.digits, field.decimals, scaled);
+    pack_fitting(record + field.offset, field, scaled);
     return {};
   }
   // field_text's rules (plain decimal text, integer digits within the field)

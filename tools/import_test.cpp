@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "tools/check.h"
+#include "tools/import_csv.h"
 #include "tools/tool_test_world.h"
 
 namespace tools {
@@ -71,6 +72,25 @@ TEST_F(ImportWorld, DumpImportDumpGivesTheSameCsvOneByOneAndInBulk) {
     EXPECT_EQ(dump(INVENTRY, &storage::INV_PROD_DESC),
               dump(INVENTRY, &storage::INV_PROD_DESC));  // keys readable after the rebuild
     check();
+  }
+}
+
+TEST(ImportCells, NumbersAreStoredAsTheFieldsOwnRoundingStoresThem) {
+  for (const storage::FieldDef* field : {&storage::INV_PURCH_PRICE, &storage::INV_QUANTITY}) {
+    for (const char* text : {"0", "-0", "0.00", "7", "-7", "12.5", "-12.50", "+3.10", "0012", "9999999",
+                             "-9999999", "1.", ".5", "9999999.99", "-9999999.99", "5.000", "100"}) {
+      storage::Record expected(INVENTRY), got(INVENTRY);
+      std::string problem = cell_to_field(text, *field, got.bytes().data());
+      if (field == &storage::INV_QUANTITY && std::string_view(text).find('.') != std::string_view::npos &&
+          !problem.empty())
+        continue;  // more decimal places than DECIMAL(7,0) has, refused
+      ASSERT_EQ(problem, "") << field->name << " " << text;
+      ASSERT_TRUE(expected.set_decimal_text(*field, text));
+      EXPECT_EQ(got.get_decimal_text(*field), expected.get_decimal_text(*field))
+          << field->name << " " << text;
+      EXPECT_TRUE(std::equal(got.bytes().begin(), got.bytes().end(), expected.bytes().begin()))
+          << field->name << " " << text;
+    }
   }
 }
 
