@@ -118,7 +118,7 @@ void check_key(platform::Files& files, const std::string& data_path, const KeyDe
   if (report.count()) ok = false;
 }
 
-void check_file(platform::Files& files, const FileDef& def, std::ostream& out, bool& ok) {
+void check_file(platform::Files& files, const FileDef& def, std::ostream& out, bool& ok, bool with_keys) {
   std::string path = files.full_path(std::string(def.name) + ".DAT");
   std::string name = base_name(path);
   if (!files.exists(path)) {
@@ -145,7 +145,8 @@ void check_file(platform::Files& files, const FileDef& def, std::ostream& out, b
     report.problem(fatal);
     report.finish("not checked further");
     ok = false;
-    for (const KeyDef* key : def.keys) check_key(files, path, *key, nullptr, out, ok);
+    if (with_keys)
+      for (const KeyDef* key : def.keys) check_key(files, path, *key, nullptr, out, ok);
     return;
   }
 
@@ -245,7 +246,8 @@ void check_file(platform::Files& files, const FileDef& def, std::ostream& out, b
   summary << v.slot_count << " slots, " << live << " live, " << deleted_seen << " deleted";
   report.finish(summary.str());
   if (report.count()) ok = false;
-  for (size_t k = 0; k < def.keys.size(); ++k) check_key(files, path, *def.keys[k], &expected[k], out, ok);
+  if (with_keys)
+    for (size_t k = 0; k < def.keys.size(); ++k) check_key(files, path, *def.keys[k], &expected[k], out, ok);
   if (files.exists(storage::marker_path(path)))
     out << base_name(storage::marker_path(path))
         << ": change marker present: the last run that changed the file did not end cleanly, or runs now;"
@@ -256,10 +258,10 @@ void check_file(platform::Files& files, const FileDef& def, std::ostream& out, b
 
 }  // namespace
 
-bool check_files(std::ostream& out) {
+bool check_files(std::ostream& out, bool with_keys) {
   platform::Files& files = *platform::services().files;
   bool ok = true;
-  for (const FileDef* def : storage::FILES) check_file(files, *def, out, ok);
+  for (const FileDef* def : storage::FILES) check_file(files, *def, out, ok, with_keys);
   out << (ok ? "all files consistent" : "problems found") << "\n";
   return ok;
 }

@@ -87,6 +87,7 @@
 
 #include "platform/files.h"
 #include "storage/catalogue.h"
+#include "storage/change_record.h"
 #include "storage/error_codes.h"
 #include "storage/record.h"
 
@@ -172,6 +173,10 @@ class DataFile {
   const DataHeader& header() const { return header_; }
   // Live records: slots minus deleted slots.
   uint32_t records() const;
+
+  // Puts the file's handle under `record`, which keeps each change's writes
+  // (change_record.h).
+  void record_changes(ChangeRecord& record) { file_ = record.wrap(std::move(file_)); }
 
   // Reads slot n into rec (whose def must be this file's).
   SlotRead read_slot(uint32_t n, Record& rec);

@@ -1,6 +1,7 @@
 // OPEN, CREATE, BUILD, CLOSE and the error state.
 #include <new>
 
+#include "platform/critical_files.h"
 #include "platform/services.h"
 #include "storage/engine_support.h"
 #include "storage/error_codes.h"
@@ -62,6 +63,9 @@ std::string freed_note(const std::string& path, const std::vector<uint32_t>& fre
 
 void build(const FileDef& def) {
   OpenFile& of = engine().file(def.id);
+  // A marker is left by an earlier run only when it is there as BUILD opens
+  // the file; one beside a file already open is this run's own.
+  bool left_by_crash = false;
   if (!of.is_open()) {
     std::string name;
     if (int code = data_file_name(def.name, name)) halt(std::string(kBuildText), code);
@@ -69,6 +73,8 @@ void build(const FileDef& def) {
     if (!opened.file) halt(std::string(kBuildText), open_code(opened.code));
     of = OpenFile{};
     of.data = std::move(opened.file);
+    of.data->record_changes(*of.change);
+    left_by_crash = !of.data->read_only() && files().exists(marker_path(of.data->path()));
   }
   of.keys.clear();  // closes them: they are about to be written anew
   of.kept.assign(def.keys.size(), KeyImage{});
@@ -80,7 +86,14 @@ void build(const FileDef& def) {
 
   const std::string path = of.data->path();
   engine().repair_notes.clear();
-  if (files().exists(marker_path(path))) {
+  // A failure put to the operator during the rebuild may have lost pages
+  // that a Retry cannot write again: the marker then stays for the next
+  // start.
+  platform::RetryRewrite note_failure([&of] {
+    of.failed = true;
+    return 0;
+  });
+  if (left_by_crash) {
     // A change was cut off: the header may lag behind the slots.
     of.marked = true;
     of.interrupted = true;
@@ -108,13 +121,16 @@ void build(const FileDef& def) {
     keys.push_back(std::move(kf));
   }
   of.keys = std::move(keys);
+  for (auto& kf : of.keys) kf->record_changes(*of.change);
   flush_whole(of);
 
   of.eof = of.bof = true;
   of.at_end = of.stay_next = of.stay_previous = false;
-  remove_marker(path);
-  of.marked = false;
   of.interrupted = false;
+  if (!of.failed) {
+    remove_marker(path);
+    of.marked = false;
+  }
 }
 
 }  // namespace

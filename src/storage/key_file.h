@@ -31,6 +31,7 @@
 
 #include "platform/files.h"
 #include "storage/catalogue.h"
+#include "storage/change_record.h"
 #include "storage/key_image.h"
 #include "storage/key_node.h"
 
@@ -88,6 +89,10 @@ class KeyFile {
   int open(const std::string& path, platform::Access access, std::string_view stop_text = "ERROR IN OPEN");
   void close();
   bool is_open() const { return file_ != nullptr; }
+
+  // Puts the open file's handle under `record`, which keeps each change's
+  // writes (change_record.h).
+  void record_changes(ChangeRecord& record) { file_ = record.wrap(std::move(file_)); }
 
   const KeyDef& key() const { return key_; }
   const std::string& path() const { return path_; }

@@ -17,8 +17,10 @@
 namespace sys {
 
 // The system's name and version, on line 1 of the "Program Halt" window and
-// in the "Program Stop" title.
+// in the "Program Stop" title; `inventory --version` shows the same version.
+inline constexpr std::string_view kVersion = "1.0";
 inline constexpr std::string_view kVersionText = "INVENTORY 1.0";
+static_assert(kVersionText.ends_with(kVersion));
 
 // The diagnostic file a fatal error appends to, in the data directory.
 inline constexpr std::string_view kDiagnosticFileName = "INVENTRY.ERR";
