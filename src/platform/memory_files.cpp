@@ -78,6 +78,14 @@ class MemoryFiles::Handle : public File {
 std::unique_ptr<File> MemoryFiles::open(const std::string& path, Access access, int& error) {
   error = 0;
   auto it = nodes_.find(path);
+  if (access == Access::kCreateNew) {
+    if (it != nodes_.end()) {
+      error = kAccessDenied;
+      return nullptr;
+    }
+    it = nodes_.emplace(path, std::make_shared<Node>()).first;
+    return std::make_unique<Handle>(path, it->second, true, false);
+  }
   if (access == Access::kCreate) {
     if (it == nodes_.end()) it = nodes_.emplace(path, std::make_shared<Node>()).first;
     if (it->second->held_deny_write) {

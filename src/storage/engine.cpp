@@ -131,6 +131,13 @@ int open_unchecked(const FileDef& def, std::string_view stop_text, bool check_ma
   // to the one that holds it.
   if (!read_only && check_marker && files().exists(marker_path(path)))
     if (int code = recover(def, *opened.file, *change, stop_text)) return code;
+  // Slots placed elsewhere than the declaration puts them, or more slots
+  // than the file holds, would send later writes over the tables or far
+  // beyond the end. While a journal that was not replayed is there (a
+  // cut-off change), the holder's start-up repairs the header from the
+  // file's length instead.
+  if (!files().exists(marker_path(path)) && !opened.file->slots_fit())
+    halt(std::string(stop_text), kInvalidDataFile);
 
   std::vector<std::unique_ptr<KeyFile>> keys;
   for (const KeyDef* key : def.keys) {

@@ -87,6 +87,7 @@ struct Engine {
   bool batch = false;                 // between begin_batch and commit_batch
   uint64_t journal_limit = 4u << 20;  // a checkpoint follows a commit past this size
   std::array<OpenFile, kFileCount> files;
+  std::vector<std::string> repair_notes;  // what the last BUILD's repair freed (repair_notes())
 
   OpenFile& file(FileId id) { return files[static_cast<size_t>(id)]; }
 };

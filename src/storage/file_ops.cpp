@@ -46,6 +46,16 @@ void feed_builders(DataFile& data, std::vector<std::unique_ptr<KeyBuilder>>& bui
   }
 }
 
+// "/d/INVENTRY.DAT: 2 slots never written among the records were freed: 5, 9".
+std::string freed_note(const std::string& path, const std::vector<uint32_t>& freed) {
+  constexpr size_t kListed = 20;
+  std::string note = path + ": " + std::to_string(freed.size()) + (freed.size() == 1 ? " slot" : " slots") +
+                     " never written among the records freed by the start-up repair:";
+  for (size_t i = 0; i < freed.size() && i < kListed; ++i) note += " " + std::to_string(freed[i]);
+  if (freed.size() > kListed) note += " ...";
+  return note;
+}
+
 void build(const FileDef& def) {
   OpenFile& of = engine().file(def.id);
   // A marker is left by an earlier run only when it is there as BUILD opens
@@ -70,6 +80,7 @@ void build(const FileDef& def) {
   if (of.data->read_only()) halt(std::string(kBuildText), kExclusiveAccessRequired);
 
   const std::string path = of.data->path();
+  engine().repair_notes.clear();
   // A failure put to the operator during the rebuild may have lost pages
   // that a Retry cannot write again: the marker then stays for the next
   // start.
@@ -77,12 +88,14 @@ void build(const FileDef& def) {
     of.failed = true;
     return 0;
   });
+  if (!left_by_crash && !of.data->slots_fit()) halt(std::string(kBuildText), kInvalidDataFile);
   // A journal that asks for a rebuild stays until the keys are whole again.
   mark_changing(of, true);
   of.interrupted = true;
   if (left_by_crash) {
     // A change was cut off: the header may lag behind the slots.
-    of.data->repair_header();
+    const DataFile::Repair repair = of.data->repair_header();
+    if (!repair.freed.empty()) engine().repair_notes.push_back(freed_note(path, repair.freed));
     of.data->flush();
   }
 
@@ -182,6 +195,8 @@ int CLOSE(const FileDef& file) {
   close_file(of);
   return 0;
 }
+
+const std::vector<std::string>& repair_notes() { return engine().repair_notes; }
 
 void close_all() {
   for (OpenFile& of : engine().files) close_file(of);
