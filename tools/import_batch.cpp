@@ -6,6 +6,7 @@
 
 #include "platform/files.h"
 #include "platform/services.h"
+#include "storage/batch.h"
 #include "storage/data_file.h"
 #include "storage/engine_support.h"
 #include "storage/record.h"
@@ -14,9 +15,13 @@
 namespace tools {
 namespace {
 
+// Every row through ADD or PUT, as one atomic batch: after a crash the file
+// holds all of the rows or none of them. A batch that is not committed is
+// dropped when the file closes.
 std::string apply_one_by_one(const storage::FileDef& file, const ImportBatch& batch) {
   storage::Record& buffer = storage::globals().record(file.id);
   const size_t length = file.record_length;
+  storage::begin_batch();
   for (size_t i = 0; i < batch.size(); ++i) {
     const uint8_t* bytes = batch.records.data() + i * length;
     if (batch.replace[i] != 0 && storage::GET(file, static_cast<int32_t>(batch.replace[i])) != 0)
@@ -27,6 +32,7 @@ std::string apply_one_by_one(const storage::FileDef& file, const ImportBatch& ba
       return "row " + std::to_string(i + 1) + " refused: " + std::string(storage::ERROR_TEXT()) + " (" +
              std::to_string(code) + ")";
   }
+  storage::commit_batch();
   return {};
 }
 
@@ -61,44 +67,28 @@ std::string append_slots(const storage::FileDef& file, const ImportBatch& batch,
   return {};
 }
 
+// Rows that are all new records, in large writes after the last slot. The
+// slots are written and flushed first, behind the header, where no reader
+// counts them; the import becomes part of the file only when a journal that
+// asks for a rebuild is on the disk, after which the header is set from the
+// slots and the keys are built anew. Cut off before that point the file is
+// as it was; after it, the next start repairs and re-keys it with every row.
+// (Deleted slots are not reused: the rows go after the last slot.)
 std::string apply_in_bulk(const storage::FileDef& file, const ImportBatch& batch) {
+  storage::checkpoint_all();
   storage::OpenFile& of = storage::engine().file(file.id);
-  // The bulk writes go straight to the files under a journal that asks for
-  // a rebuild: an import cut off leaves it, and the next start repairs the
-  // file and rebuilds its keys; BUILD removes it at the end.
+  storage::DataFile& data = *of.data;
+  std::vector<size_t> rows(batch.size());
+  for (size_t i = 0; i < rows.size(); ++i) rows[i] = i;
+  std::string problem = append_slots(file, batch, rows, data.header().slot_count + 1);
+  if (!problem.empty()) return problem;
+  // The point of no return: from here a cut-off run is finished by the next
+  // start's repair.
   storage::mark_changing(of, true);
   of.interrupted = true;
-  storage::DataFile& data = *of.data;
-  storage::Record rec(file);
-  const size_t length = file.record_length;
-  // Replacements, and additions while deleted slots are left to reuse, one
-  // slot at a time as PUT and ADD place them; the other additions at the end.
-  std::vector<size_t> appended;
-  for (size_t i = 0; i < batch.size(); ++i) {
-    if (batch.replace[i] == 0 && data.header().free_chain == 0) {
-      appended.push_back(i);
-      continue;
-    }
-    std::memcpy(rec.bytes().data(), batch.records.data() + i * length, length);
-    if (batch.replace[i] == 0) {
-      data.add_record(rec);
-      continue;
-    }
-    storage::SlotPrefix prefix = data.read_prefix(batch.replace[i]);
-    prefix.status |= storage::kSlotChanged;
-    data.write_slot(batch.replace[i], prefix, rec);
-  }
-  data.write_header();
+  data.repair_header();
   data.flush();
-  if (!appended.empty()) {
-    std::string problem = append_slots(file, batch, appended, data.header().slot_count + 1);
-    if (!problem.empty()) return problem;
-    // The header from the slots: the slot count from the file's length, the
-    // highest record in use ... (the free chain is empty by now).
-    data.repair_header();
-    data.flush();
-  }
-  // Every key anew in one pass over the slots; BUILD then removes the marker.
+  // Every key anew in one pass over the slots; BUILD then removes the journal.
   storage::BUILD(file);
   return {};
 }
@@ -107,7 +97,8 @@ std::string apply_in_bulk(const storage::FileDef& file, const ImportBatch& batch
 
 std::string apply_import_batch(const storage::FileDef& file, const ImportBatch& batch, size_t bulk_rows) {
   if (batch.size() == 0) return {};
-  return batch.size() >= bulk_rows ? apply_in_bulk(file, batch) : apply_one_by_one(file, batch);
+  const bool all_new = std::all_of(batch.replace.begin(), batch.replace.end(), [](auto r) { return r == 0; });
+  return batch.size() >= bulk_rows && all_new ? apply_in_bulk(file, batch) : apply_one_by_one(file, batch);
 }
 
 }  // namespace tools

@@ -3,14 +3,19 @@
 // one place that changes the data file, so that the whole batch can become a
 // single transaction of the record engine.
 //
-// Small batches go through ADD and PUT, one record at a time. Large ones
-// write the slots directly (reusing deleted slots first, as ADD does, then
-// appending the rest in large writes), set the header from the slots, and
-// rebuild every key of the file in one pass (BUILD): far cheaper than a
-// million single key insertions, each flushed. The
-// file's change marker is on disk throughout, so a batch cut off in its
-// middle leaves a file whose header and keys the next start repairs; the
-// records written before the cut stay.
+// Either way the import is all or nothing: after a crash the file holds
+// every row of it or none.
+//
+// Small batches, and any batch that replaces records, go through ADD and PUT
+// as one atomic batch of the record engine (storage/batch.h). Large batches
+// of new records only are written as slots after the last one and flushed
+// while the header does not count them yet; then a journal that asks for a
+// rebuild goes to the disk (the commit point), the header is set from the
+// slots, and every key of the file is rebuilt in one pass (BUILD): far
+// cheaper than a million single key insertions. Cut off before the commit
+// point, the file is as it was (OPEN cuts the slots no header counts); after
+// it, the next start repairs and re-keys it with every
+// row. A bulk import does not reuse deleted slots.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +33,7 @@ struct ImportBatch {
   size_t size() const { return replace.size(); }
 };
 
-// From this many rows on, the slots are written directly and the keys rebuilt.
+// From this many new rows on, the slots are written directly and the keys rebuilt.
 inline constexpr size_t kBulkImportRows = 500;
 
 // Writes every row into the open data file of `file` (opened read-write

@@ -4,6 +4,9 @@
 
 #include <sstream>
 
+#include "storage/halt.h"
+#include "storage/killing_files.h"
+#include "storage/record_ops.h"
 #include "tools/check.h"
 #include "tools/import_csv.h"
 #include "tools/tool_test_world.h"
@@ -196,6 +199,83 @@ TEST_F(ImportWorld, AFileHeldByAnotherProgramIsNotImportedInto) {
   Result r = import(CATEGORY, "CAT:CATEGORY\r\nNuts\r\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "invtool: CATEGORY.DAT is held by another program; close it first\n");
+}
+
+// An import cut off at any disk operation (a kill, or a torn journal write)
+// leaves the file with every row of it or none, both as one batch of single
+// changes and as the bulk write of large imports; the next start needs at
+// most the usual repair and the files pass the check.
+TEST_F(ImportWorld, AnImportCutOffAnywhereLeavesAllOfItsRowsOrNone) {
+  using storage::engine_test::Killed;
+  using storage::engine_test::KillingFiles;
+  std::string base = "INV:PRODUCT_NO,INV:PROD_DESC1,INV:QUANTITY\r\n";
+  for (int n = 1; n <= 30; ++n) base += std::to_string(n) + ",base " + std::to_string(n) + ",5\r\n";
+  std::string csv = "INV:PRODUCT_NO,INV:PROD_DESC1,INV:CATEGORY,INV:QUANTITY\r\n";
+  for (int n = 100; n < 140; ++n) csv += std::to_string(n) + ",new " + std::to_string(n) + ",Bolts,7\r\n";
+  const ImportOptions options[] = {{.allow_unknown = true, .bulk_rows = 1000},
+                                   {.allow_unknown = true, .bulk_rows = 1}};
+
+  // A disk with the base rows on it, closed.
+  auto fresh = [&](platform::MemoryFiles& disk) {
+    platform::services().files = &disk;
+    storage::reset_engine();
+    load(INVENTRY, base);
+    storage::reset_engine();
+    disk.crash();  // only what is on the disk counts from here
+  };
+  std::string before, after;
+  {
+    platform::MemoryFiles disk;
+    fresh(disk);
+    before = dump(INVENTRY);
+    ASSERT_EQ(import(INVENTRY, csv, options[0]).status, 0);
+    after = dump(INVENTRY);
+    ASSERT_NE(before, after);
+  }
+  for (const ImportOptions& option : options) {
+    for (bool torn : {false, true}) {
+      bool finished = false;
+      int kills = 0;
+      for (int kill_at = 1; !finished; ++kill_at) {
+        SCOPED_TRACE("bulk from " + std::to_string(option.bulk_rows) + " rows, torn " + std::to_string(torn) +
+                     ", killed at disk operation " + std::to_string(kill_at));
+        platform::MemoryFiles disk;
+        fresh(disk);
+        KillingFiles killer(disk);
+        platform::services().files = &killer;
+        killer.arm(kill_at, torn);
+        const storage::HaltHandler saved = storage::set_halt_handler([](int, const std::string&) {});
+        try {
+          ASSERT_EQ(import(INVENTRY, csv, option).status, 0);
+          finished = true;
+        } catch (const Killed&) {
+          ++kills;
+        }
+        // The program is gone: nothing of it but what the disk holds.
+        storage::engine() = storage::Engine{};
+        disk.crash();
+        platform::services().files = &disk;
+        int code = storage::OPEN(INVENTRY);
+        if (code == storage::kRebuildKeys) {
+          storage::BUILD(INVENTRY);
+        } else {
+          ASSERT_EQ(code, 0);
+        }
+        storage::reset_engine();
+        storage::set_halt_handler(saved);
+        const std::string got = dump(INVENTRY);
+        EXPECT_TRUE(got == before || got == after) << got;
+        if (finished) {
+          EXPECT_EQ(got, after);
+        }
+        storage::reset_engine();
+        EXPECT_TRUE(check());
+        if (kill_at > 5000) FAIL() << "the import never ended";
+      }
+      EXPECT_GT(kills, 5);
+    }
+  }
+  platform::services().files = &files;
 }
 
 }  // namespace

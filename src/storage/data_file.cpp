@@ -332,6 +332,16 @@ void DataFile::read_slots(uint32_t first, uint32_t count, uint8_t* out) {
   read_exact(slot_offset(first), out, static_cast<size_t>(count) * header_.slot_length);
 }
 
+void DataFile::cut_unreferenced_tail() {
+  int error = 0;
+  const uint64_t end = header_.data_offset + uint64_t{header_.slot_count} * header_.slot_length;
+  const uint64_t length = file_->size(error);
+  if (error) os_halt(error);
+  if (length <= end) return;
+  if (int e = file_->truncate(end)) os_halt(e);
+  if (int e = file_->flush()) os_halt(e);
+}
+
 bool DataFile::slots_fit() {
   if (header_.data_offset != data_offset(*def_)) return false;
   int error = 0;

@@ -219,6 +219,10 @@ class DataFile {
   // the file's length. A header that fails would send writes over the tables
   // or far beyond the end of the file.
   bool slots_fit();
+  // Cuts bytes after the header's last slot: they hold no record (slots a
+  // bulk import wrote before it was cut off, short of its commit), and
+  // cutting them means no later repair can take them for records.
+  void cut_unreferenced_tail();
 
   // What repair_header found and mended.
   struct Repair {

@@ -136,8 +136,10 @@ int open_unchecked(const FileDef& def, std::string_view stop_text, bool check_ma
   // beyond the end. While a journal that was not replayed is there (a
   // cut-off change), the holder's start-up repairs the header from the
   // file's length instead.
-  if (!files().exists(marker_path(path)) && !opened.file->slots_fit())
-    halt(std::string(stop_text), kInvalidDataFile);
+  if (!files().exists(marker_path(path))) {
+    if (!opened.file->slots_fit()) halt(std::string(stop_text), kInvalidDataFile);
+    if (!read_only) opened.file->cut_unreferenced_tail();
+  }
 
   std::vector<std::unique_ptr<KeyFile>> keys;
   for (const KeyDef* key : def.keys) {
