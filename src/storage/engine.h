@@ -54,6 +54,7 @@ struct OpenFile {
 
 struct Engine {
   int error_code = 0;
+  bool error_from_os = false;  // error_code is an operating-system error (its text: os_error_text)
   std::array<OpenFile, kFileCount> files;
 
   OpenFile& file(FileId id) { return files[static_cast<size_t>(id)]; }

@@ -82,6 +82,13 @@ class KeyFile {
   int open(const std::string& path, platform::Access access, std::string_view stop_text = "ERROR IN OPEN");
   void close();
   bool is_open() const { return file_ != nullptr; }
+  // Reads the header and the root again from the disk, for a key file opened
+  // read-only that another program may be changing, and forgets every page
+  // read so far; positions are found again by their entry. True when the
+  // header or the root differ from the ones held. A header or root that does
+  // not fit stops with 38 "ERROR IN GETNODE"; a refused read with the
+  // operating system's error.
+  bool reload();
 
   const KeyDef& key() const { return key_; }
   const std::string& path() const { return path_; }

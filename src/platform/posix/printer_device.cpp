@@ -18,6 +18,18 @@ namespace {
 
 DeviceFailure not_ready(int os_error) { return {FailureKind::kNotReady, os_error, "PRN"}; }
 
+}  // namespace
+
+DeviceFailure printer_open_failure(int error, bool device) {
+  // A file that cannot be created or written where it lies (a read-only
+  // directory or disk) is the disk's refusal, not a printer's.
+  if (!device && (error == EROFS || error == EACCES || error == EPERM))
+    return {FailureKind::kWriteProtected, os_error_from_errno(error), "PRN"};
+  return not_ready(os_error_from_errno(error));
+}
+
+namespace {
+
 // A file or a device, opened for appending on the first write.
 class FilePrinter : public Printer {
  public:
@@ -52,7 +64,11 @@ class FilePrinter : public Printer {
  private:
   std::optional<DeviceFailure> open_target() {
     const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0) return not_ready(os_error_from_errno(errno));
+    if (fd < 0) {
+      const int error = errno;
+      struct stat st {};
+      return printer_open_failure(error, ::stat(path_.c_str(), &st) == 0 && S_ISCHR(st.st_mode));
+    }
     struct stat st {};
     device_ = fstat(fd, &st) == 0 && S_ISCHR(st.st_mode);
     fd_ = fd;
