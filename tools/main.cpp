@@ -3,6 +3,7 @@
 #include <iostream>
 #include <optional>
 
+#include "platform/cached_files.h"
 #include "platform/clock.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/system_clock.h"
@@ -16,7 +17,8 @@ int main(int argc, char** argv) {
     std::cerr << "invtool: " << error << "\n" << tools::usage();
     return tools::kUsageError;
   }
-  platform::PosixFiles files(options->dir);
+  platform::PosixFiles disk(options->dir);
+  platform::CachedFiles files(disk, options->cache_bytes);
   platform::SystemClock system_clock;
   platform::FixedClock fixed_clock(options->fixed_clock.value_or(platform::DateTime{}));
   platform::Services services;

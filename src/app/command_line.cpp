@@ -29,6 +29,14 @@ bool parse_palette(const std::string& value, Palette& palette) {
   return false;
 }
 
+// A memory size in megabytes: digits only, at most a terabyte.
+bool parse_megabytes(const std::string& value, uint64_t& bytes) {
+  if (value.empty() || value.size() > 7 || value.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  bytes = std::stoull(value) << 20;
+  return true;
+}
+
 bool truthy(const std::string& value) { return !value.empty() && value != "0" && value != "no"; }
 
 ParseResult usage_error(const std::string& what) {
@@ -50,11 +58,12 @@ std::string usage_text() {
          "                      (default: PRINTER.TXT in the data directory)\n"
          "  --no-bell           never sound the terminal bell\n"
          "  --palette=vga|ansi  fixed VGA colours (default) or the terminal's own theme\n"
+         "  --cache=MB          memory kept for reading the files (default 384; 0: none)\n"
          "  --help              show this help and exit\n"
          "  --version           show the version and exit\n"
          "\n"
-         "Environment: INV_DIR, INV_PRINTER, INV_NO_BELL=1 and INV_PALETTE stand for the\n"
-         "switches of the same names; a switch on the command line wins.\n";
+         "Environment: INV_DIR, INV_PRINTER, INV_NO_BELL=1, INV_PALETTE and INV_CACHE stand\n"
+         "for the switches of the same names; a switch on the command line wins.\n";
 }
 
 ParseResult parse_command_line(const std::vector<std::string>& args,
@@ -78,6 +87,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args,
   if (auto v = env("INV_BEEP"); v && *v == "off") s.no_bell = true;  // the older spelling
   if (auto v = env("INV_PALETTE"); v && !v->empty() && !parse_palette(*v, s.palette))
     return usage_error("INV_PALETTE must be vga or ansi, not '" + *v + "'");
+  if (auto v = env("INV_CACHE"); v && !v->empty() && !parse_megabytes(*v, s.cache_bytes))
+    return usage_error("INV_CACHE must be a number of megabytes, not '" + *v + "'");
 
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -107,6 +118,9 @@ ParseResult parse_command_line(const std::vector<std::string>& args,
     } else if (name == "--printer") {
       if (!take_value() || value.empty()) return usage_error("--printer needs a target");
       s.printer = value;
+    } else if (name == "--cache") {
+      if (!take_value() || !parse_megabytes(value, s.cache_bytes))
+        return usage_error("--cache needs a number of megabytes");
     } else if (name == "--palette") {
       if (!take_value() || !parse_palette(value, s.palette))
         return usage_error("--palette must be vga or ansi");

@@ -7,13 +7,17 @@
 //   --printer=TARGET   printer device (INV_PRINTER): a file, a device, or |COMMAND
 //   --no-bell          silence the beep (INV_NO_BELL=1)
 //   --palette=vga|ansi fixed VGA colours or the terminal's theme (INV_PALETTE)
+//   --cache=MB         memory for the read cache of the files (INV_CACHE); 0: none
 //   --help, --version
 //
 // A switch given on the command line wins over its environment variable.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "platform/cached_files.h"
 
 namespace app {
 
@@ -24,6 +28,7 @@ struct Settings {
   std::string printer;  // empty: the default printer file in the data directory
   bool no_bell = false;
   Palette palette = Palette::kVga;
+  uint64_t cache_bytes = platform::CachedFiles::kDefaultBudget;
   bool help = false;
   bool version = false;
 };
