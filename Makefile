@@ -1,26 +1,43 @@
-# Thin wrapper around CMake. `make run` builds and starts the program in the
-# data directory (DATA_DIR, default ./data); `make test` builds and runs
-# every test.
+# Thin wrapper around CMake. `make run` builds only the program and starts
+# it in the data directory (DATA_DIR, default ./data); `make test` builds
+# everything (the test suite too) and runs every test; `make install` puts the
+# programs in $(DESTDIR)$(PREFIX)/bin and their manual pages in
+# $(DESTDIR)$(PREFIX)/share/man/man1.
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 BENCH_BUILD ?= build-bench
 DATA_DIR   ?= data
 JOBS       ?= $(shell nproc)
+PREFIX     ?= /usr/local
 
-.PHONY: all build run test sanitize bench clean format
+.PHONY: all configure build program run test install sanitize bench clean format
 
 all: build
 
-build:
+configure:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program alone: the test suite takes far longer to compile than the
+# program, and running it needs none of it.
+program: configure
+	cmake --build $(BUILD) -j $(JOBS) --target inventory
+
+run: program
 	mkdir -p $(DATA_DIR)
 	cd $(DATA_DIR) && $(abspath $(BUILD))/src/app/inventory $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Configures only a build directory that has never been configured, so that
+# installing from an existing build (of any type) builds just the programs.
+install:
+	test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS) --target inventory invtool
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 sanitize:
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DINV_SANITIZE=ON

@@ -1,8 +1,10 @@
 // The tables and the inventory form over 1,000,000 products in memory:
-// opening each inventory table, PgDn, Ctrl-PgDn, a scroll by one row and
-// an add through the form. Each figure is the processing between two key
-// waits (the terminal is a virtual one); the counter `records_read` is the
-// largest number of records that step read from the data file.
+// opening each inventory table, PgDn, Ctrl-PgDn, a scroll by one row, a
+// keystroke of the locator and an add through the form. Each figure is the
+// processing between two key waits (the terminal is a virtual one); the
+// counter `records_read` is the largest number of records that step read
+// from the data file, `key_pages_read` (where shown) the largest number of
+// reads from the key files.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -34,9 +36,11 @@ constexpr uint32_t kProducts = 1000000;
 // status or of the header.
 class CountingFile : public platform::File {
  public:
-  CountingFile(std::unique_ptr<platform::File> f, long* reads) : f_(std::move(f)), reads_(reads) {}
+  CountingFile(std::unique_ptr<platform::File> f, long* reads, long* key_reads)
+      : f_(std::move(f)), reads_(reads), key_reads_(key_reads) {}
   platform::IoResult read_at(uint64_t o, void* b, size_t n) override {
     if (reads_ && n >= storage::INVENTRY.record_length) ++*reads_;
+    if (key_reads_) ++*key_reads_;
     return f_->read_at(o, b, n);
   }
   platform::IoResult write_at(uint64_t o, const void* b, size_t n) override { return f_->write_at(o, b, n); }
@@ -48,6 +52,7 @@ class CountingFile : public platform::File {
  private:
   std::unique_ptr<platform::File> f_;
   long* reads_;
+  long* key_reads_;
 };
 
 class CountingFiles : public platform::Files {
@@ -56,7 +61,7 @@ class CountingFiles : public platform::Files {
     auto f = inner.open(path, a, error);
     if (!f) return f;
     const bool data = path.size() > 4 && path.compare(path.size() - 4, 4, ".DAT") == 0;
-    return std::make_unique<CountingFile>(std::move(f), data ? &reads : nullptr);
+    return std::make_unique<CountingFile>(std::move(f), data ? &reads : nullptr, data ? nullptr : &key_reads);
   }
   int remove(const std::string& p) override { return inner.remove(p); }
   bool exists(const std::string& p) override { return inner.exists(p); }
@@ -64,6 +69,7 @@ class CountingFiles : public platform::Files {
   int sync_directory(const std::string& p) override { return inner.sync_directory(p); }
   platform::MemoryFiles inner;
   long reads = 0;
+  long key_reads = 0;
 };
 
 struct World {
@@ -113,18 +119,21 @@ World& world() {
 struct Step {
   double seconds = 0;
   long reads = 0;
+  long key_reads = 0;
 };
 Step measure(void (*table)(), const std::vector<int>& keys, size_t step) {
   World& w = world();
   std::vector<Clock::time_point> at;
-  std::vector<long> reads;
+  std::vector<long> reads, key_reads;
   w.keyboard.on_wait([&] {
     at.push_back(Clock::now());
     reads.push_back(w.files.reads);
+    key_reads.push_back(w.files.key_reads);
   });
   for (int key : keys) w.keyboard.add({key});
   const Clock::time_point start = Clock::now();
   const long start_reads = w.files.reads;
+  const long start_key_reads = w.files.key_reads;
   try {
     table();
   } catch (const platform::KeyScriptEnd&) {
@@ -132,7 +141,9 @@ Step measure(void (*table)(), const std::vector<int>& keys, size_t step) {
   w.keyboard.on_wait(nullptr);
   const Clock::time_point from = step == 1 ? start : at[step - 2];
   const long from_reads = step == 1 ? start_reads : reads[step - 2];
-  return {std::chrono::duration<double>(at[step - 1] - from).count(), reads[step - 1] - from_reads};
+  const long from_key_reads = step == 1 ? start_key_reads : key_reads[step - 2];
+  return {std::chrono::duration<double>(at[step - 1] - from).count(), reads[step - 1] - from_reads,
+          key_reads[step - 1] - from_key_reads};
 }
 
 void run_step(benchmark::State& state, void (*table)(), const std::function<std::vector<int>()>& keys,
@@ -186,6 +197,24 @@ void BM_ScrollOneRow(benchmark::State& state) {
       state, browse::INV_PROD_NO, [] { return std::vector<int>(8, k::kDown); }, 9);
 }
 BENCHMARK(BM_ScrollOneRow)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The locator: each of the digits of a product number typed in INV_PROD_NO
+// (one jump per keystroke), then Backspace. The step measured is the last
+// digit's, or the Backspace's.
+void BM_LocatorKeystroke(benchmark::State& state) {
+  world();
+  const size_t step = static_cast<size_t>(state.range(0));
+  long most = 0, most_key = 0;
+  for (auto _ : state) {
+    const Step s = measure(browse::INV_PROD_NO, {'5', '0', '0', '0', '0', '1', k::kBackspace}, step);
+    state.SetIterationTime(s.seconds);
+    most = std::max(most, s.reads);
+    most_key = std::max(most_key, s.key_reads);
+  }
+  state.counters["records_read"] = static_cast<double>(most);
+  state.counters["key_pages_read"] = static_cast<double>(most_key);
+}
+BENCHMARK(BM_LocatorKeystroke)->Arg(2)->Arg(7)->Arg(8)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Ins, then the fields typed; the measured step is the last Enter (on the
 // date): ADD with its four keys, and the table's page rebuilt on the new

@@ -118,7 +118,7 @@ void check_key(platform::Files& files, const std::string& data_path, const KeyDe
   if (report.count()) ok = false;
 }
 
-void check_file(platform::Files& files, const FileDef& def, std::ostream& out, bool& ok) {
+void check_file(platform::Files& files, const FileDef& def, std::ostream& out, bool& ok, bool with_keys) {
   std::string path = files.full_path(std::string(def.name) + ".DAT");
   std::string name = base_name(path);
   if (!files.exists(path)) {
@@ -145,7 +145,8 @@ void check_file(platform::Files& files, const FileDef& def, std::ostream& out, b
     report.problem(fatal);
     report.finish("not checked further");
     ok = false;
-    for (const KeyDef* key : def.keys) check_key(files, path, *key, nullptr, out, ok);
+    if (with_keys)
+      for (const KeyDef* key : def.keys) check_key(files, path, *key, nullptr, out, ok);
     return;
   }
 
@@ -180,8 +181,10 @@ void check_file(platform::Files& files, const FileDef& def, std::ostream& out, b
   std::vector<KeyEntries> expected(def.keys.size());
   for (size_t k = 0; k < def.keys.size(); ++k) expected[k].length = def.keys[k]->length;
   std::vector<uint8_t> image(storage::kMaxRecordLength);
-  std::vector<bool> deleted(size_t{v.slot_count} + 1, false);
-  std::vector<uint32_t> links(size_t{v.slot_count} + 1, 0);
+  // Sized by the slots the file holds, not by the header's count.
+  const uint32_t held = slots_in_file(v);
+  std::vector<bool> deleted(size_t{held} + 1, false);
+  std::vector<uint32_t> links(size_t{held} + 1, 0);
   uint32_t deleted_seen = 0, live = 0, highest = 0, lowest = 0, slots_read = 0;
   bool readable = for_each_slot(*file, v, [&](const SlotView& s) {
     slots_read = s.number;
@@ -243,7 +246,8 @@ void check_file(platform::Files& files, const FileDef& def, std::ostream& out, b
   summary << v.slot_count << " slots, " << live << " live, " << deleted_seen << " deleted";
   report.finish(summary.str());
   if (report.count()) ok = false;
-  for (size_t k = 0; k < def.keys.size(); ++k) check_key(files, path, *def.keys[k], &expected[k], out, ok);
+  if (with_keys)
+    for (size_t k = 0; k < def.keys.size(); ++k) check_key(files, path, *def.keys[k], &expected[k], out, ok);
   if (files.exists(storage::marker_path(path)))
     out << base_name(storage::marker_path(path))
         << ": change marker present: the last run that changed the file did not end cleanly, or runs now;"
@@ -254,10 +258,10 @@ void check_file(platform::Files& files, const FileDef& def, std::ostream& out, b
 
 }  // namespace
 
-bool check_files(std::ostream& out) {
+bool check_files(std::ostream& out, bool with_keys) {
   platform::Files& files = *platform::services().files;
   bool ok = true;
-  for (const FileDef* def : storage::FILES) check_file(files, *def, out, ok);
+  for (const FileDef* def : storage::FILES) check_file(files, *def, out, ok, with_keys);
   out << (ok ? "all files consistent" : "problems found") << "\n";
   return ok;
 }

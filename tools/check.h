@@ -16,7 +16,8 @@
 
 namespace tools {
 
-// Writes the report; true when everything present is consistent.
-bool check_files(std::ostream& out);
+// Writes the report; true when everything present is consistent. Without
+// keys, only the data files are checked (a backup holds no key files).
+bool check_files(std::ostream& out, bool with_keys = true);
 
 }  // namespace tools

@@ -157,6 +157,38 @@ TEST_F(ToolFiles, CheckReportsEachDamage) {
   }
 }
 
+// Counts in a header that the file's length cannot back: check and dump
+// report the damage and finish, sizing nothing by the header's numbers and
+// walking no link more often than the file has pages.
+TEST_F(ToolFiles, HeaderCountsBeyondTheFileAreReportedNotTrusted) {
+  using storage::put_u32;
+  // CATEGORY.DAT of 137 bytes (no slots) whose header claims 0xFFFFFFFF.
+  const std::string category = files_.full_path("CATEGORY.DAT");
+  storage::create_data_file(storage::CATEGORY, category, [&](const storage::KeyDef& k) {
+    storage::KeyFile::create(storage::key_file_name(category, k.number), k);
+  });
+  put_u32(&bytes("CATEGORY.DAT")[5], 0xFFFFFFFF);
+  // INVENTRY.K01 (its root is its only leaf) claims 0xFFFFFFFE pages, and
+  // its leaf links to itself.
+  put_u32(&bytes("INVENTRY.K01")[8], 0xFFFFFFFE);
+  put_u32(&bytes("INVENTRY.K01")[512 + storage::kNodeNextAt], 1);
+
+  std::string report;
+  EXPECT_FALSE(check(report));
+  EXPECT_NE(report.find("CATEGORY.DAT: only 0 of 4294967295 slots are in the file"), std::string::npos)
+      << report;
+  EXPECT_NE(report.find("INVENTRY.K01: header: highest page 4294967294 but the file has 1024 bytes"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("INVENTRY.K01: leaves cannot be walked to the end"), std::string::npos) << report;
+
+  std::ostringstream csv;
+  EXPECT_NE(dump_file(INVENTRY, &storage::INV_PROD_NO, csv).find("INVENTRY.K01: damaged, run check"),
+            std::string::npos);
+  EXPECT_NE(dump_file(storage::CATEGORY, nullptr, csv).find("only 0 of the header's 4294967295 slots"),
+            std::string::npos);
+}
+
 TEST_F(ToolFiles, DumpWritesCsvInRecordAndKeyOrder) {
   std::ostringstream by_number, by_key;
   ASSERT_EQ(dump_file(INVENTRY, nullptr, by_number), "");

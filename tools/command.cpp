@@ -1,23 +1,36 @@
 #include "tools/command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <istream>
 #include <ostream>
 
+#include "platform/services.h"
 #include "storage/day_number.h"
+#include "tools/backup.h"
 #include "tools/check.h"
 #include "tools/dump.h"
 #include "tools/exec.h"
+#include "tools/import.h"
 #include "tools/script.h"
+#include "tools/stock_report.h"
 
 namespace tools {
 
 std::string usage() {
   return "usage: invtool [--dir DIR] [--cache MB] [--fixed-clock 'YYYY-MM-DD HH:MM:SS.hh'] COMMAND\n"
+         "       invtool --help\n"
          "  exec SCRIPT|-      run a script of record operations\n"
          "  check              verify every data file and key file present\n"
-         "  dump FILE [KEY]    the live records of FILE as CSV, in record or KEY order\n";
+         "  dump FILE [KEY]    the live records of FILE as CSV, in record or KEY order\n"
+         "  import FILE CSV [--replace] [--allow-unknown]\n"
+         "                     add the rows of a CSV file as dump writes it to FILE\n"
+         "  report value --by category|location|vendor [--csv]\n"
+         "  report low-stock --below N [--csv]\n"
+         "                     stock value per group; products to reorder\n"
+         "  backup DIR         copy the data files into DIR (an existing directory)\n"
+         "  restore DIR        replace the data files with those in DIR, keys rebuilt\n";
 }
 
 std::optional<platform::DateTime> parse_date_time(const std::string& text) {
@@ -39,6 +52,10 @@ std::optional<Options> parse_command_line(const std::vector<std::string>& args, 
   Options o;
   size_t i = 0;
   for (; i < args.size() && args[i].starts_with("--"); ++i) {
+    if (args[i] == "--help") {
+      o.help = true;
+      return o;
+    }
     if (i + 1 >= args.size()) {
       error = args[i] + " needs a value";
       return std::nullopt;
@@ -71,13 +88,53 @@ std::optional<Options> parse_command_line(const std::vector<std::string>& args, 
   o.words.assign(args.begin() + static_cast<long>(i) + 1, args.end());
   size_t n = o.words.size();
   if ((o.command == "exec" && n == 1) || (o.command == "check" && n == 0) ||
-      (o.command == "dump" && (n == 1 || n == 2)))
+      (o.command == "dump" && (n == 1 || n == 2)) || (o.command == "import" && n >= 2 && n <= 4) ||
+      (o.command == "report" && n >= 1) || ((o.command == "backup" || o.command == "restore") && n == 1))
     return o;
-  error = (o.command == "exec" || o.command == "check" || o.command == "dump")
+  error = (o.command == "exec" || o.command == "check" || o.command == "dump" || o.command == "import" ||
+           o.command == "report" || o.command == "backup" || o.command == "restore")
               ? "wrong number of words for " + o.command
               : "unknown command " + o.command;
   return std::nullopt;
 }
+
+namespace {
+
+int run_import(const Options& o, std::ostream& out, std::ostream& err) {
+  ImportOptions options;
+  for (size_t i = 2; i < o.words.size(); ++i) {
+    if (o.words[i] == "--replace") {
+      options.replace = true;
+    } else if (o.words[i] == "--allow-unknown") {
+      options.allow_unknown = true;
+    } else {
+      err << "invtool: import takes --replace and --allow-unknown, not " << o.words[i] << "\n";
+      return kUsageError;
+    }
+  }
+  const storage::FileDef* file = find_file(o.words[0]);
+  if (!file) {
+    err << "invtool: import wants a file (INVENTRY, LOCATION, VENDORS, CATEGORY)\n";
+    return kUsageError;
+  }
+  std::ifstream csv(o.words[1], std::ios::binary);
+  if (!csv.is_open()) {
+    err << "invtool: cannot read " << o.words[1] << "\n";
+    return kUsageError;
+  }
+  std::string text;
+  csv.seekg(0, std::ios::end);
+  text.resize(static_cast<size_t>(std::max<std::streamoff>(0, csv.tellg())));
+  csv.seekg(0);
+  csv.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (!csv) {
+    err << "invtool: cannot read " << o.words[1] << "\n";
+    return kUsageError;
+  }
+  return import_csv(*file, text, options, out, err);
+}
+
+}  // namespace
 
 int run_command(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
   if (o.command == "check") return check_files(out) ? 0 : 1;
@@ -89,6 +146,17 @@ int run_command(const Options& o, std::istream& in, std::ostream& out, std::ostr
       return kUsageError;
     }
     return exec_script(script, out);
+  }
+  if (o.command == "import") return run_import(o, out, err);
+  if (o.command == "report") return stock_report(o.words, out, err);
+  if (o.command == "backup" || o.command == "restore") {
+    platform::Files& data = *platform::services().files;
+    if (!o.backup_dir) {
+      err << "invtool: " << o.command << " has no directory to work with\n";
+      return kUsageError;
+    }
+    return o.command == "backup" ? backup_files(data, *o.backup_dir, out, err)
+                                 : restore_files(*o.backup_dir, data, out, err);
   }
   const storage::FileDef* file = find_file(o.words[0]);
   const storage::KeyDef* key = o.words.size() == 2 ? find_key(o.words[1]) : nullptr;

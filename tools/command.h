@@ -2,9 +2,14 @@
 // The command line of invtool:
 //
 //   invtool [--dir DIR] [--cache MB] [--fixed-clock 'YYYY-MM-DD HH:MM:SS.hh'] COMMAND
+//   invtool --help     the usage, on standard output
 //     exec SCRIPT|-      run a script of record operations (tools/exec.h)
 //     check              verify every data and key file present (tools/check.h)
 //     dump FILE [KEY]    the live records as CSV (tools/dump.h)
+//     import FILE CSV    add the rows of a CSV file (tools/import.h)
+//     report ...         stock value and low stock (tools/stock_report.h)
+//     backup DIR         copy the data files into DIR (tools/backup.h)
+//     restore DIR        put them back, keys rebuilt (tools/backup.h)
 //
 // Files live in the current directory or DIR; --cache sets the memory for
 // reading the files this run holds (platform/cached_files.h; 0: none). With --fixed-clock every
@@ -19,17 +24,20 @@
 
 #include "platform/cached_files.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 
 namespace tools {
 
 inline constexpr int kUsageError = 2;
 
 struct Options {
+  bool help = false;  // --help: show the usage and do nothing else
   std::string dir = ".";
   std::optional<platform::DateTime> fixed_clock;
   uint64_t cache_bytes = platform::CachedFiles::kDefaultBudget;
-  std::string command;             // exec, check or dump
-  std::vector<std::string> words;  // the command's own words
+  std::string command;                    // exec, check or dump
+  std::vector<std::string> words;         // the command's own words
+  platform::Files* backup_dir = nullptr;  // backup, restore: the files of DIR (set by main)
 };
 
 // Parses the words after the program name; on a usage error returns nullopt
@@ -43,7 +51,7 @@ std::optional<platform::DateTime> parse_date_time(const std::string& text);
 // status. `in` is the script when exec is given "-".
 int run_command(const Options& options, std::istream& in, std::ostream& out, std::ostream& err);
 
-// What a usage error prints.
+// The usage: what --help and a usage error print.
 std::string usage();
 
 }  // namespace tools

@@ -42,10 +42,14 @@ std::string read_data_header(platform::File& file, const storage::FileDef& def, 
   return {};
 }
 
+uint32_t slots_in_file(const DataHeaderView& v) {
+  uint64_t room = v.file_size > v.data_offset ? (v.file_size - v.data_offset) / v.slot_length : 0;
+  return static_cast<uint32_t>(std::min<uint64_t>(v.slot_count, room));
+}
+
 bool for_each_slot(platform::File& file, const DataHeaderView& v,
                    const std::function<void(const SlotView&)>& each) {
-  uint64_t room = v.file_size > v.data_offset ? (v.file_size - v.data_offset) / v.slot_length : 0;
-  uint32_t slots = static_cast<uint32_t>(std::min<uint64_t>(v.slot_count, room));
+  const uint32_t slots = slots_in_file(v);
   constexpr uint32_t kChunk = 4096;
   std::vector<uint8_t> buffer(size_t{kChunk} * v.slot_length);
   for (uint32_t first = 1; first <= slots; first += kChunk) {
@@ -78,9 +82,14 @@ bool read_key_entries(platform::File& file, const storage::KeyDef& key, KeyEntri
   entries.length = key.length;
   int es = storage::key_entry_size(key.length);
   int m = storage::key_max_entries(key.length);
+  // The pages the file holds bound every walk, whatever the header claims.
+  int error = 0;
+  const uint64_t size = file.size(error);
+  if (error) return false;
+  const uint64_t pages = std::min<uint64_t>(h.highest_page, size / storage::kKeyPageSize);
   storage::KeyNode node;
   auto load = [&](uint32_t page) {
-    if (page == 0 || page > h.highest_page) return false;
+    if (page == 0 || page > pages) return false;
     platform::IoResult rr =
         file.read_at(uint64_t{page} * storage::kKeyPageSize, node.bytes.data(), storage::kKeyPageSize);
     return !rr.error && rr.bytes == storage::kKeyPageSize && node.count() <= m;
@@ -90,8 +99,9 @@ bool read_key_entries(platform::File& file, const storage::KeyDef& key, KeyEntri
     if (!load(page) || node.count() == 0) return false;
     page = node.number(0, es);
   }
-  for (uint32_t visited = 0; page != 0; ++visited) {
-    if (visited > h.highest_page || !load(page)) return false;
+  // A leaf visited twice means the links go round: each leaf once at most.
+  for (uint64_t visited = 0; page != 0; ++visited) {
+    if (visited >= pages || !load(page)) return false;
     for (int i = 0; i < node.count(); ++i) {
       entries.add(node.image(i, es), node.number(i, es));
     }

@@ -46,8 +46,12 @@ struct SlotView {
   const uint8_t* record;
 };
 
-// Calls `each` for slots 1..min(slot count, whole slots in the file), in
-// order. Returns false when a read fails.
+// min(slot count, whole slots in the file): the slots that can be read, and
+// the bound of anything sized by the slot count.
+uint32_t slots_in_file(const DataHeaderView& view);
+
+// Calls `each` for slots 1..slots_in_file(), in order. Returns false when a
+// read fails.
 bool for_each_slot(platform::File& file, const DataHeaderView& view,
                    const std::function<void(const SlotView&)>& each);
 
@@ -68,8 +72,9 @@ struct KeyEntries {
 };
 
 // The leaf entries of a key file of `key`, in the order the leaves are
-// linked, read without trusting the file: every page number is checked and
-// no walk visits more pages than the header claims. False when the walk had
+// linked, read without trusting the file: every page number is checked
+// against the header and the file's length, and no walk visits more pages
+// than the file holds. False when the walk had
 // to stop early (the entries read so far are kept).
 bool read_key_entries(platform::File& file, const storage::KeyDef& key, KeyEntries& entries);
 

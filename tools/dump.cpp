@@ -74,7 +74,11 @@ std::string dump_file(const storage::FileDef& def, const storage::KeyDef* key, s
     bool read = for_each_slot(*file, v, [&](const SlotView& s) {
       if (!(s.status & 0x10)) write_row(def, s.record, out);
     });
-    return read ? std::string() : path + ": slots cannot be read";
+    if (!read) return path + ": slots cannot be read";
+    if (slots_in_file(v) < v.slot_count)
+      return path + ": only " + std::to_string(slots_in_file(v)) + " of the header's " +
+             std::to_string(v.slot_count) + " slots are in the file, run check";
+    return {};
   }
   std::string key_path = storage::key_file_name(path, key->number);
   std::unique_ptr<platform::File> key_file = files.open(key_path, platform::Access::kReadOnly, error);

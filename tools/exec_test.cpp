@@ -145,6 +145,40 @@ const ScriptCase kScripts[] = {
      "error line 3: a key expected, not the file LOCATION\n"},
     {"value that does not fit", "assign LOC:LOCATION \"123456789012345678901\"\n", 2,
      "error line 1: string of 21 bytes does not fit LOC:LOCATION\n"},
+    {"flags after ADD when the position entry has vanished",
+     "create LOCATION\n"
+     "assign LOC:LOCATION \"B\"\nadd LOCATION\n"
+     "assign LOC:LOCATION \"C\"\nadd LOCATION\n"
+     "set LOC:LOCATE\n"
+     "next LOCATION\n"
+     "get LOCATION 1\n"
+     "assign LOC:LOCATION \"D\"\nput LOCATION\n"
+     "previous LOCATION\n"
+     "bof LOCATION\n"
+     "clear LOCATION\n"
+     "assign LOC:LOCATION \"E\"\nadd LOCATION\n"
+     "eof LOCATION\n"
+     "bof LOCATION\n"
+     "next LOCATION\n",
+     0,
+     "create LOCATION => code=0\n"
+     "assign LOC:LOCATION \"B\" => code=0\n"
+     "add LOCATION => code=0\n"
+     "assign LOC:LOCATION \"C\" => code=0\n"
+     "add LOCATION => code=0\n"
+     "set LOC:LOCATE => code=0\n"
+     "next LOCATION => code=0 LOC:LOCATION=\"B                   \"\n"
+     "get LOCATION 1 => code=0 LOC:LOCATION=\"B                   \"\n"
+     "assign LOC:LOCATION \"D\" => code=0\n"
+     "put LOCATION => code=0\n"
+     "previous LOCATION => code=33\n"
+     "bof LOCATION => code=33 value=1\n"
+     "clear LOCATION => code=33\n"
+     "assign LOC:LOCATION \"E\" => code=33\n"
+     "add LOCATION => code=0\n"
+     "eof LOCATION => code=0 value=0\n"
+     "bof LOCATION => code=0 value=0\n"
+     "next LOCATION => code=0 LOC:LOCATION=\"C                   \"\n"},
     {"next on an empty key", "create VENDORS\nset VEN:NAME\nnext VENDORS\n", 0,
      "create VENDORS => code=0\nset VEN:NAME => code=0\nnext VENDORS => code=33\n"},
 };

@@ -1,5 +1,6 @@
-// invtool: scripted record operations, a consistency check and a CSV dump
-// over the data files in a directory (tools/command.h).
+// invtool: scripted record operations, a consistency check, CSV dump and
+// import, stock reports, backup and restore over the data files in a
+// directory (tools/command.h).
 #include <iostream>
 #include <optional>
 
@@ -17,8 +18,15 @@ int main(int argc, char** argv) {
     std::cerr << "invtool: " << error << "\n" << tools::usage();
     return tools::kUsageError;
   }
+  if (options->help) {
+    std::cout << tools::usage();
+    return 0;
+  }
   platform::PosixFiles disk(options->dir);
   platform::CachedFiles files(disk, options->cache_bytes);
+  std::optional<platform::PosixFiles> backup_dir;
+  if (options->command == "backup" || options->command == "restore")
+    options->backup_dir = &backup_dir.emplace(options->words[0]);
   platform::SystemClock system_clock;
   platform::FixedClock fixed_clock(options->fixed_clock.value_or(platform::DateTime{}));
   platform::Services services;

@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "system/system.h"
+
 namespace app {
 namespace {
 
@@ -37,6 +39,14 @@ bool parse_megabytes(const std::string& value, uint64_t& bytes) {
   return true;
 }
 
+bool parse_print_format(const std::string& value, PrintFormat& format) {
+  if (value == "raw" || value == "text") {
+    format = value == "raw" ? PrintFormat::kRaw : PrintFormat::kText;
+    return true;
+  }
+  return false;
+}
+
 bool truthy(const std::string& value) { return !value.empty() && value != "0" && value != "no"; }
 
 ParseResult usage_error(const std::string& what) {
@@ -58,13 +68,19 @@ std::string usage_text() {
          "                      (default: PRINTER.TXT in the data directory)\n"
          "  --no-bell           never sound the terminal bell\n"
          "  --palette=vga|ansi  fixed VGA colours (default) or the terminal's own theme\n"
+         "  --print-format=raw|text\n"
+         "                      raw (default): the line printer's bytes; text: UTF-8\n"
+         "                      with LF line ends and a form feed before each new page\n"
          "  --cache=MB          memory kept for reading the files (default 384; 0: none)\n"
          "  --help              show this help and exit\n"
          "  --version           show the version and exit\n"
          "\n"
-         "Environment: INV_DIR, INV_PRINTER, INV_NO_BELL=1, INV_PALETTE and INV_CACHE stand\n"
-         "for the switches of the same names; a switch on the command line wins.\n";
+         "Environment: INV_DIR, INV_PRINTER, INV_NO_BELL=1, INV_PALETTE,\n"
+         "INV_PRINT_FORMAT and INV_CACHE stand for the switches of the same names; a\n"
+         "switch on the command line wins.\n";
 }
+
+std::string version_text() { return "inventory " + std::string(sys::kVersion) + "\n"; }
 
 ParseResult parse_command_line(const std::vector<std::string>& args,
                                const std::map<std::string, std::string>& environment) {
@@ -87,6 +103,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args,
   if (auto v = env("INV_BEEP"); v && *v == "off") s.no_bell = true;  // the older spelling
   if (auto v = env("INV_PALETTE"); v && !v->empty() && !parse_palette(*v, s.palette))
     return usage_error("INV_PALETTE must be vga or ansi, not '" + *v + "'");
+  if (auto v = env("INV_PRINT_FORMAT"); v && !v->empty() && !parse_print_format(*v, s.print_format))
+    return usage_error("INV_PRINT_FORMAT must be raw or text, not '" + *v + "'");
   if (auto v = env("INV_CACHE"); v && !v->empty() && !parse_megabytes(*v, s.cache_bytes))
     return usage_error("INV_CACHE must be a number of megabytes, not '" + *v + "'");
 
@@ -118,6 +136,9 @@ ParseResult parse_command_line(const std::vector<std::string>& args,
     } else if (name == "--printer") {
       if (!take_value() || value.empty()) return usage_error("--printer needs a target");
       s.printer = value;
+    } else if (name == "--print-format") {
+      if (!take_value() || !parse_print_format(value, s.print_format))
+        return usage_error("--print-format must be raw or text");
     } else if (name == "--cache") {
       if (!take_value() || !parse_megabytes(value, s.cache_bytes))
         return usage_error("--cache needs a number of megabytes");

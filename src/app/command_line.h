@@ -7,6 +7,8 @@
 //   --printer=TARGET   printer device (INV_PRINTER): a file, a device, or |COMMAND
 //   --no-bell          silence the beep (INV_NO_BELL=1)
 //   --palette=vga|ansi fixed VGA colours or the terminal's theme (INV_PALETTE)
+//   --print-format=raw|text  the printer's bytes as a line printer takes them,
+//                      or plain UTF-8 text with form feeds (INV_PRINT_FORMAT)
 //   --cache=MB         memory for the read cache of the files (INV_CACHE); 0: none
 //   --help, --version
 //
@@ -22,12 +24,14 @@
 namespace app {
 
 enum class Palette { kVga, kAnsi };
+enum class PrintFormat { kRaw, kText };
 
 struct Settings {
   std::string dir;      // empty: the current directory
   std::string printer;  // empty: the default printer file in the data directory
   bool no_bell = false;
   Palette palette = Palette::kVga;
+  PrintFormat print_format = PrintFormat::kRaw;
   uint64_t cache_bytes = platform::CachedFiles::kDefaultBudget;
   bool help = false;
   bool version = false;
@@ -48,5 +52,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args,
 
 // The text printed by --help.
 std::string usage_text();
+
+// The line printed by --version: the version the program's windows show.
+std::string version_text();
 
 }  // namespace app

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "system/system.h"
+
 namespace app {
 namespace {
 
@@ -59,6 +61,35 @@ TEST(CommandLine, BadSwitchesAreUsageErrors) {
     EXPECT_NE(r.message.find("inventory: "), std::string::npos);
   }
   EXPECT_EQ(parse_command_line({}, {{"INV_PALETTE", "pink"}}).outcome, ParseResult::kUsageError);
+}
+
+TEST(CommandLine, PrintFormatSwitchAndVariable) {
+  EXPECT_EQ(parse_command_line({}, {}).settings.print_format, PrintFormat::kRaw);
+  EXPECT_EQ(parse_command_line({"--print-format=text"}, {}).settings.print_format, PrintFormat::kText);
+  EXPECT_EQ(parse_command_line({"--print-format", "text"}, {}).settings.print_format, PrintFormat::kText);
+  const Env env = {{"INV_PRINT_FORMAT", "text"}};
+  EXPECT_EQ(parse_command_line({}, env).settings.print_format, PrintFormat::kText);
+  EXPECT_EQ(parse_command_line({"--print-format=raw"}, env).settings.print_format, PrintFormat::kRaw);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--print-format=utf8"}, {"--print-format"}})
+    EXPECT_EQ(parse_command_line(args, {}).outcome, ParseResult::kUsageError) << args[0];
+  EXPECT_EQ(parse_command_line({}, {{"INV_PRINT_FORMAT", "pdf"}}).outcome, ParseResult::kUsageError);
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// --version names the version the "Program Halt" and "Program Stop" windows
+// show ("INVENTORY 1.0"), not a number of its own.
+TEST(CommandLine, VersionIsTheOneTheWindowsShow) {
+  EXPECT_EQ(version_text(), "inventory 1.0\n");
+  EXPECT_EQ(sys::kVersionText, "INVENTORY 1.0");
+  ParseResult r = parse_command_line({"--version"}, {});
+  EXPECT_EQ(r.outcome, ParseResult::kRun);
+  EXPECT_TRUE(r.settings.version);
 }
 
 }  // namespace

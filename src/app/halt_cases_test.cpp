@@ -230,9 +230,12 @@ class FailingDiskTest : public HaltCasesTest {
     return run_program(STARTUP);
   }
 
+  // After a run in which a write failed, the marker stays and the next start
+  // rebuilds the keys (OPEN reports 46) before the record is looked up.
   bool tools_stored() {
     storage::reset_engine();
-    EXPECT_EQ(storage::OPEN(storage::CATEGORY), 0);
+    if (storage::OPEN(storage::CATEGORY) == 46) storage::BUILD(storage::CATEGORY);
+    EXPECT_EQ(storage::ERROR_CODE(), 0);
     storage::globals().record(storage::FileId::kCategory).set_string(storage::CAT_CATEGORY, "TOOLS");
     const bool found = storage::GET(storage::CATEGORY, storage::CAT_CAT_NAME) == 0;
     storage::close_all();

@@ -80,6 +80,9 @@ int run(const app::Settings& settings) {
   sys::install();
   sys::set_machine_description(platform::machine_description());
   report::reports().break_check = sys::check_break;
+  report::reports().output.set_format(settings.print_format == app::PrintFormat::kText
+                                          ? report::PrintFormat::kText
+                                          : report::PrintFormat::kRaw);
 
   app::Outcome outcome;
   {
@@ -126,7 +129,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (parsed.settings.version) {
-    std::puts("inventory 0.1");
+    std::fputs(app::version_text().c_str(), stdout);
     return 0;
   }
   try {

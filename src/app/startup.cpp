@@ -9,6 +9,7 @@
 #include "storage/catalogue.h"
 #include "storage/error_codes.h"
 #include "storage/record_ops.h"
+#include "system/diagnostic_file.h"
 
 namespace app {
 namespace {
@@ -48,6 +49,7 @@ void STARTUP() {
       // The message stays up while the rebuild runs, which may take a while.
       screen::present();
       storage::BUILD(f.file);
+      for (const std::string& note : storage::repair_notes()) sys::append_note(note);
       screen::SET_COLOURS(7, 0);
       screen::BLANK_AREA(25, 1, 1, 80);
     }

@@ -11,6 +11,7 @@
 #include "storage/catalogue.h"
 #include "storage/engine.h"
 #include "storage/record_ops.h"
+#include "system/system.h"
 
 namespace app {
 namespace {
@@ -174,6 +175,59 @@ TEST_F(StartupTest, AFileHeldByAnotherCopyIsOpenedReadOnlyUnderANoticeUntilTheFi
   EXPECT_NE(got[2], main_menu);
   EXPECT_EQ(got[3], blank);
   EXPECT_EQ(storage::engine().file(storage::FileId::kLocation).is_open(), false);  // closed at the end
+}
+
+// A header asking its opener to wait (byte 71, the reserved field, not 0):
+// the wait shows on row 25 naming the file, and Ctrl-Break during it brings
+// the "Program Stop" window, whose Esc ends the program and whose Enter
+// waits on until the header no longer asks for it.
+TEST_F(StartupTest, AFileThatAsksToWaitShowsTheWaitAndAnswersCtrlBreak) {
+  struct Installed {
+    Installed() { sys::install(); }
+    ~Installed() { sys::uninstall(); }
+  };
+  const std::string vendors = memory.full_path("VENDORS.DAT");
+  const std::string waiting = "FILE IN USE - WAITING FOR VENDORS.DAT";
+  const std::string row_25 = std::string(21, ' ') + waiting + std::string(22, ' ');
+  auto shows_stop = [](const Screen& s) {
+    for (const std::string& row : s.text)
+      if (row.find("Program Stop") != std::string::npos) return true;
+    return false;
+  };
+
+  {
+    SCOPED_TRACE("Esc on the stop window");
+    first_run();
+    memory.bytes(vendors)[71] = 1;
+    Installed installed;
+    signals.raise_break();
+    keyboard.add({k::kEsc});
+    EXPECT_EQ(run_program(STARTUP).exit_code, 0);
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_TRUE(shows_stop(waits[0]));
+    EXPECT_EQ(waits[0].text[24], row_25);
+    EXPECT_EQ(waits[0].colours[24], "70:80");
+    storage::reset_engine();
+    memory.bytes(vendors)[71] = 0;
+  }
+  {
+    SCOPED_TRACE("Enter on the stop window, then the file is free");
+    first_run();
+    memory.bytes(vendors)[71] = 1;
+    Installed installed;
+    signals.raise_break();
+    keyboard.on_wait([this, &vendors] {
+      waits.push_back(shown());
+      memory.bytes(vendors)[71] = 0;  // the other program lets go while the window is up
+    });
+    keyboard.add({k::kEnter, k::kEsc});
+    EXPECT_EQ(run_program(STARTUP).exit_code, 0);
+    ASSERT_EQ(waits.size(), 2u);
+    EXPECT_TRUE(shows_stop(waits[0]));
+    EXPECT_EQ(waits[0].text[24], row_25);
+    // The main menu, with the bottom row as it was before the wait.
+    EXPECT_EQ(waits[1], main_menu);
+  }
 }
 
 }  // namespace

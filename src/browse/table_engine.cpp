@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "browse/table_locator.h"
 #include "screen/direct_output.h"
 #include "screen/screen_model.h"
+#include "storage/key_image.h"
 #include "storage/record.h"
 #include "storage/record_ops.h"
 #include "system/system.h"
@@ -30,7 +32,7 @@ int16_t& ACTION() { return storage::globals().ACTION; }
 
 class TableRun {
  public:
-  explicit TableRun(const TableDef& t) : t_(t), file_(*t.file), key_(*t.key) {}
+  explicit TableRun(const TableDef& t) : t_(t), file_(*t.file), key_(*t.key), locator_(*t.key) {}
 
   void run(const screen::ScreenDef& def) {
     const int saved_action = ACTION();
@@ -74,10 +76,14 @@ class TableRun {
       screen::TRAP_KEYS(k::kCtrlEsc);
       screen::TRAP_KEYS(k::kCtrlEnter);
       screen::TRAP_KEYS(k::kF1);
+      // While a search is under way every key reaches the table, which ends
+      // the search before the key does what it always does.
+      if (locator_.active()) screen::TRAP_KEYS(256, 0xFFFF);
       browse_state().bar_index = bar_;
       screen::ACCEPT();
       bar_ = browse_state().bar_index;
       const int key = screen::LAST_KEY();
+      if (locate(key)) continue;
 
       if (key == k::kF1) {
         if (screen::CURRENT_FIELD() == 2) reread_bar_row();
@@ -108,9 +114,54 @@ class TableRun {
   int records() const { return static_cast<int>(storage::RECORDS(key_)); }
   storage::Record& buffer() const { return storage::globals().record(file_.id); }
 
+  // The locator's share of a key: true when the key built the search text
+  // (or was refused), or ended a search and went back to the list field
+  // (the bar's own moves, Esc, keys it beeps at); false when the table
+  // handles it as always.
+  bool locate(int key) {
+    switch (locator_.take(key)) {
+      case Locator::Effect::kRefused:
+        screen::BEEP();
+        return true;
+      case Locator::Effect::kChanged:
+        show_search(t_, locator_.active() ? &locator_.text() : nullptr);
+        jump();
+        return true;
+      case Locator::Effect::kNone:
+        break;
+    }
+    if (!locator_.active()) return false;
+    locator_.clear();
+    show_search(t_, nullptr);
+    if (table_key(key)) return false;
+    screen::PUSH_KEY(key);
+    return true;
+  }
+
+  // The keys that end the list field and reach the table without a search.
+  static bool table_key(int key) {
+    if (key == k::kCtrlEsc || key == k::kCtrlEnter || key == k::kF1) return true;
+    return std::any_of(std::begin(kListKeys), std::end(kListKeys),
+                       [key](const screen::KeyRange& r) { return r.contains(key); });
+  }
+
+  // Rebuilds the page from the first record whose key is not below the
+  // search text, with the bar on that record (on the last row when every
+  // key is below it). Like any page fill it reads at most PAGE_ROWS records.
+  void jump() {
+    locator_.fill(buffer());
+    const storage::KeyImage wanted = storage::key_image(key_, buffer().bytes().data());
+    storage::SET(key_, key_);
+    storage::SKIP(file_, -1);
+    target_ = 0;
+    page_fill(&wanted);
+  }
+
   // Fills the list from the current position and puts the bar on the row
-  // of target_ when the page holds it (else the bar keeps its row).
-  void page_fill() {
+  // of target_ when the page holds it (else the bar keeps its row). With
+  // `wanted`, the bar goes to the first row whose key image is not below it
+  // instead, or to the last row when there is none.
+  void page_fill(const storage::KeyImage* wanted = nullptr) {
     const int n = t_.page_rows;
     storage::SKIP(file_, n - 1);
     if (storage::eof(file_)) {
@@ -120,13 +171,19 @@ class TableRun {
       storage::SKIP(file_, -(n - 1));
     }
     int bar_row = bar_;
+    bool found = false;
     for (bar_ = 1; bar_ <= n; ++bar_) {
       sys::check_break();
       if (storage::eof(file_)) break;
       storage::NEXT(file_);
       row_copy();
       if (static_cast<int32_t>(storage::POINTER(file_)) == target_) bar_row = bar_;
+      if (wanted && !found && storage::key_image(key_, buffer().bytes().data()) >= *wanted) {
+        bar_row = bar_;
+        found = true;
+      }
     }
+    if (wanted && !found) bar_row = bar_ - 1;
     bar_ = bar_row;
     storage::CLEAR(file_);
     const int count = records();
@@ -271,6 +328,7 @@ class TableRun {
   int list_col_ = 1;
   int rows_shown_ = 0;
   int32_t target_ = 0;  // TARGET_POINTER
+  Locator locator_;
 };
 
 }  // namespace

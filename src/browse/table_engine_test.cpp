@@ -1,6 +1,6 @@
 // The table engine on small location files (LOC_DISPLAY: 10 rows) with key
 // scripts: paging and scrolling at the edges, add, change and delete, the
-// empty file, lookup mode and F1.
+// empty file, lookup mode and F1, and the locator's jumps.
 
 #include <gtest/gtest.h>
 
@@ -102,7 +102,9 @@ TEST_F(TableTest, PagingAndScrollingAtTheEdges) {
       {"PgUp on the first page: bar to row 1", 25, {D, D, k::kPgUp}, names(1, 10), 1},
       {"Ctrl-PgDn: the last page, bar on the last row", 25, {k::kCtrlPgDn}, names(16, 25), 10},
       {"Ctrl-PgUp: the first page, bar on row 1", 25, {k::kCtrlPgDn, k::kCtrlPgUp}, names(1, 10), 1},
-      {"typed characters and Backspace change nothing", 25, {D, 'a', 'Z', k::kBackspace}, names(1, 10), 2},
+      {"Backspace without a search changes nothing", 25, {D, k::kBackspace}, names(1, 10), 2},
+      {"typed text: the first record not below it on row 1", 25, {D, 'l', '1', '2'}, names(12, 21), 1},
+      {"typed text beyond the last record: the last page, bar on the last row", 25, {'m'}, names(16, 25), 10},
       {"Shift-Tab on row 1 and Tab on the last row change nothing",
        10,
        {k::kShiftTab, k::kEnd, k::kTab},

@@ -56,7 +56,8 @@ std::unique_ptr<File> CachedFiles::open(const std::string& path, Access access, 
       if (capacity_ > 0) id = attach(path);
       break;
     case Access::kCreate:
-      forget_path(path);  // truncated: whatever was kept is gone
+    case Access::kCreateNew:
+      forget_path(path);  // truncated or new: whatever was kept is gone
       break;
     case Access::kReadOnly:
       break;

@@ -11,8 +11,8 @@
 // whose deny-write lock it holds (kReadWriteDenyWrite) and the key files of
 // such a file (kReadWrite). No other program writes them while they are
 // open, so what is kept stays true. A file opened read-only (another copy
-// holds it) is read from the disk every time; a file being created (kCreate)
-// is not cached, and creating or removing a path forgets what was kept of it.
+// holds it) is read from the disk every time; a file being created (kCreate,
+// kCreateNew) is not cached, and creating or removing a path forgets what was kept of it.
 // When the last cached handle of a path closes, its blocks are forgotten.
 //
 // How. Whole blocks of kBlockSize bytes, kept while they are among the most

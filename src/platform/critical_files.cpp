@@ -7,13 +7,17 @@ namespace {
 
 constexpr std::string_view kDrive = "C";
 
+thread_local RetryRewrite* installed_rewrite = nullptr;
+thread_local bool rewriting = false;
+
 int noted(int error) {
   if (error != 0) set_last_os_error(error);
   return error;
 }
 
 // Repeats an operation while it fails critically and the operator answers
-// Retry; returns its last error (0 once it succeeds).
+// Retry (a write or flush only after the installed rewrite has written the
+// change again); returns its last error (0 once it succeeds).
 template <typename Operation>
 int with_prompt(bool reading, Operation&& operation) {
   for (;;) {
@@ -23,6 +27,8 @@ int with_prompt(bool reading, Operation&& operation) {
     const DeviceFailure failure{*kind, error, kDrive, true, reading};
     switch (critical_error(failure)) {
       case Choice::kRetry:
+        if (!reading)
+          if (int e = rewrite_before_retry()) return e;
         continue;
       case Choice::kAbort:
         throw ProgramAbort{failure};
@@ -33,6 +39,22 @@ int with_prompt(bool reading, Operation&& operation) {
 }
 
 }  // namespace
+
+RetryRewrite::RetryRewrite(std::function<int()> rewrite)
+    : rewrite_(std::move(rewrite)), previous_(installed_rewrite) {
+  installed_rewrite = this;
+}
+
+RetryRewrite::~RetryRewrite() { installed_rewrite = previous_; }
+
+int rewrite_before_retry() {
+  if (!installed_rewrite || rewriting) return 0;
+  rewriting = true;
+  struct Done {
+    ~Done() { rewriting = false; }
+  } done;
+  return installed_rewrite->rewrite_();
+}
 
 std::optional<FailureKind> critical_kind(int os_error) {
   switch (os_error) {

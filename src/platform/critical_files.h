@@ -22,8 +22,19 @@
 // os_error_from_errno.) Every failure seen, critical or not, is recorded as
 // the last operating-system error (platform/last_os_error.h).
 //
+// A flush that failed may have lost every byte written to the file since
+// the last good flush (Linux drops the unwritten pages and reports the
+// failure once), so repeating the flush alone proves nothing. A caller that
+// keeps what it wrote installs a RetryRewrite on its thread for the length
+// of its change: when the operator answers Retry to a failed write or flush,
+// the rewrite runs first (it writes the change's bytes again, through these
+// same files) and then the failed operation is repeated. Prompts are made
+// on the thread whose operation failed, so callers make their writes and
+// flushes on the thread that may ask the operator.
+//
 // The wrapper must outlive the files it opens.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +47,26 @@ namespace platform {
 // The prompt kind of an extended error, or none when it is not put to the
 // operator.
 std::optional<FailureKind> critical_kind(int os_error);
+
+// Installs `rewrite` for the current thread until the object goes; the
+// previous one comes back then. The rewrite returns 0, or an error that the
+// failed operation then returns to its caller. A Retry inside the rewrite
+// repeats only the operation that failed there.
+class RetryRewrite {
+ public:
+  explicit RetryRewrite(std::function<int()> rewrite);
+  ~RetryRewrite();
+  RetryRewrite(const RetryRewrite&) = delete;
+  RetryRewrite& operator=(const RetryRewrite&) = delete;
+
+ private:
+  std::function<int()> rewrite_;
+  RetryRewrite* previous_;
+  friend int rewrite_before_retry();
+};
+
+// Runs the installed rewrite (0 when none is installed or one is running).
+int rewrite_before_retry();
 
 class CriticalFiles : public Files {
  public:

@@ -15,7 +15,10 @@ class FaultyFiles::Handle : public File {
     return inner_->write_at(offset, buffer, count);
   }
   int flush() override {
-    if (int e = owner_.next(Op::kFlush, path(), 0)) return e;
+    if (int e = owner_.next(Op::kFlush, path(), 0)) {
+      if (owner_.forget_) owner_.forget_(path());
+      return e;
+    }
     return inner_->flush();
   }
   uint64_t size(int& error) override { return inner_->size(error); }

@@ -10,6 +10,7 @@
 // or write transfers nothing. The wrapper must outlive the files it opens.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,6 +35,10 @@ class FaultyFiles : public Files {
   void disk_full_after(uint64_t bytes, std::string path_part = "");
   // Opens of paths containing path_part fail with error.
   void refuse_open(std::string path_part, int error);
+  // Called with the path of every flush that fails here, so that the files
+  // beneath can forget what the flush did not write, as Linux does (for
+  // MemoryFiles: its lose_unflushed()).
+  void on_failed_flush(std::function<void(const std::string& path)> forget) { forget_ = std::move(forget); }
   // Removes every fault.
   void clear();
 
@@ -73,6 +78,7 @@ class FaultyFiles : public Files {
   };
   std::vector<Budget> budgets_;
   int counts_[3] = {0, 0, 0};
+  std::function<void(const std::string&)> forget_;
 };
 
 }  // namespace platform

@@ -34,11 +34,18 @@ enum OsError : int {
   kDiskFull = 39,
 };
 
+// The modes that write files the program owns in its data directory
+// (kReadWrite, kCreate, kCreateNew) never follow a symbolic link: a link
+// found in the file's place is refused with kAccessDenied and nothing is
+// written through it, so a link planted there cannot make the program
+// truncate or overwrite a file elsewhere. kReadOnly and kReadWriteDenyWrite
+// (the data files) follow links as any program does.
 enum class Access {
   kReadWriteDenyWrite,  // read and write; other programs may not write (data files)
   kReadWrite,           // read and write, no sharing rule (key files, work files)
   kReadOnly,            // read only
   kCreate,              // create or truncate, then read and write
+  kCreateNew,           // create a file that must not exist yet (kAccessDenied when it does)
 };
 
 struct IoResult {

@@ -309,7 +309,7 @@ int KeyDecoder::next(bool timed_out) {
   return kNeedMore;
 }
 
-KeyDecoder::Parsed KeyDecoder::parse(std::string_view s, bool timed_out) const {
+KeyDecoder::Parsed KeyDecoder::parse(std::string_view s, bool timed_out) {
   auto b = static_cast<unsigned char>(s[0]);
   if (b == kEsc_) {
     if (s.size() == 1) return timed_out ? Parsed{Parsed::kKey, 1, kEsc} : Parsed{Parsed::kIncomplete, 0, 0};
@@ -335,7 +335,7 @@ KeyDecoder::Parsed KeyDecoder::parse(std::string_view s, bool timed_out) const {
   return {Parsed::kKey, n, typed_character(u)};
 }
 
-KeyDecoder::Parsed KeyDecoder::parse_csi(std::string_view s) const {
+KeyDecoder::Parsed KeyDecoder::parse_csi(std::string_view s) {
   // s starts with ESC [.
   if (s.size() < 3) return {Parsed::kIncomplete, 0, 0};
   if (s[2] == '[') {  // Linux console F1-F5: CSI [ A .. CSI [ E
@@ -355,6 +355,12 @@ KeyDecoder::Parsed KeyDecoder::parse_csi(std::string_view s) const {
   if (f < 0x40 || f > 0x7E) return {Parsed::kKey, i, kNone};  // broken off: drop what came before
   size_t length = i + 1;
   std::string_view raw = s.substr(2, params_end - 2);
+  if (params_end == i && f == 'm' && raw.starts_with(">")) {
+    // The reply to the modifyOtherKeys query: CSI > 4 ; level m.
+    Parameters reply = parse_parameters(raw.substr(1));
+    if (reply.get(0) == 4) reported_modify_other_keys_ = static_cast<int>(reply.get(1));
+    return {Parsed::kKey, length, kNone};
+  }
   if (params_end != i || (!raw.empty() && raw[0] >= 0x3C))
     return {Parsed::kKey, length, kNone};  // replies, private
   Parameters p = parse_parameters(raw);

@@ -42,20 +42,26 @@ class KeyDecoder {
   // True when bytes of an unfinished sequence are buffered.
   bool pending() const { return pos_ < buffer_.size(); }
 
+  // The modifyOtherKeys level the terminal reported (its reply CSI > 4 ; n m
+  // to the query CSI ? 4 m), or -1 when no reply came. The reply is taken
+  // out of the input like any other sequence without a key.
+  int reported_modify_other_keys() const { return reported_modify_other_keys_; }
+
  private:
   struct Parsed {
     enum Kind { kKey, kIncomplete } kind;
     size_t length;
     int key;  // key code, kBreak, or kNone
   };
-  Parsed parse(std::string_view s, bool timed_out) const;
-  Parsed parse_csi(std::string_view s) const;
+  Parsed parse(std::string_view s, bool timed_out);
+  Parsed parse_csi(std::string_view s);
   Parsed parse_ss3(std::string_view s, bool timed_out) const;
   int finish(int key) const;
 
   Options options_;
   std::string buffer_;
   size_t pos_ = 0;
+  int reported_modify_other_keys_ = -1;
 };
 
 }  // namespace platform

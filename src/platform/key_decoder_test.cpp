@@ -149,5 +149,25 @@ TEST(KeyDecoder, SequencesSplitAcrossReads) {
   }
 }
 
+// xterm answers the query CSI ? 4 m with its modifyOtherKeys level, which
+// the console puts back on exit; the reply is no key, and keys around it
+// still arrive.
+TEST(KeyDecoder, ModifyOtherKeysReplyIsReportedNotTyped) {
+  struct Reply {
+    std::string bytes;
+    int level;
+  };
+  for (const Reply& r : {Reply{"\x1b[>4;1m", 1}, Reply{"\x1b[>4;2m", 2}, Reply{"\x1b[>4;0m", 0},
+                         Reply{"\x1b[>4m", 0}, Reply{"\x1b[>1;2m", -1}}) {
+    KeyDecoder d;
+    d.feed("a" + r.bytes + "b");
+    EXPECT_EQ(d.next(), 'a');
+    EXPECT_EQ(d.next(), 'b') << testing::PrintToString(r.bytes);
+    EXPECT_EQ(d.next(), KeyDecoder::kNeedMore);
+    EXPECT_EQ(d.reported_modify_other_keys(), r.level) << testing::PrintToString(r.bytes);
+  }
+  EXPECT_EQ(KeyDecoder().reported_modify_other_keys(), -1);
+}
+
 }  // namespace
 }  // namespace platform

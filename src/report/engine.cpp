@@ -117,6 +117,7 @@ void write_section(const SectionDef& section, const ReportDef& report) {
 
 void print_header(const ReportDef& report) {
   if (!report.page_header) return;
+  if (state_of(report).pages++ > 0) reports().output.new_page();
   set_counter(report.page_variable, counter(report.page_variable) + 1);
   set_counter(report.line_variable, 1);
   write_section(*report.page_header, report);
@@ -164,6 +165,7 @@ void OPEN(const ReportDef& report) {
   if (state.open) return;
   state.open = true;
   state.lines_on_page = 0;
+  state.pages = 0;
   set_counter(report.line_variable, 1);
   set_counter(report.page_variable, 0);
   print_header(report);

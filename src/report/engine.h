@@ -5,8 +5,10 @@
 // line and page variables (the shared LINE and PAGE).
 //
 // Pages are separated only by line feeds: the footer pads each page to its
-// page length, and no form feed is ever written. A physical page is the
-// page header plus exactly page_length body lines (padding included).
+// page length, and the report's bytes hold no form feed (the printer
+// output's text format adds one in front of each page after the first). A
+// physical page is the page header plus exactly page_length body lines
+// (padding included).
 
 #include <array>
 #include <cstdint>
@@ -25,6 +27,7 @@ inline constexpr int kMaxReports = 8;
 struct ReportState {
   bool open = false;
   int lines_on_page = 0;  // body lines printed on the current page
+  int pages = 0;          // page headers printed since the report was opened
 };
 
 // The report subsystem's shared state: each report's state (kept between

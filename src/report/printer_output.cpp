@@ -1,7 +1,9 @@
 #include "report/printer_output.h"
 
 #include <algorithm>
+#include <cstdint>
 
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/services.h"
@@ -15,16 +17,43 @@ constexpr platform::DeviceFailure kNoProgress{platform::FailureKind::kGeneralFai
                                               platform::kGeneralFailure, "PRN"};
 constexpr platform::DeviceFailure kNoPrinter{platform::FailureKind::kNotReady, platform::kNotReady, "PRN"};
 
+// The text format of report bytes: CR dropped, code page 437 characters
+// (0x80 and up) as UTF-8; the control bytes the reports use (LF, FF) and
+// ASCII stay as they are.
+void append_text(std::string& out, const std::vector<char>& bytes) {
+  for (char c : bytes) {
+    const auto b = static_cast<uint8_t>(c);
+    if (b == '\r') continue;
+    if (b < 0x80)
+      out += c;
+    else
+      platform::append_utf8(out, platform::cp437_to_unicode(b));
+  }
+}
+
 }  // namespace
 
 void PrinterOutput::flush() {
+  if (format_ == PrintFormat::kText) {
+    converted_.clear();
+    append_text(converted_, buffer_);
+    buffer_.clear();
+    write(converted_);
+    converted_.clear();
+  } else {
+    write(std::string_view(buffer_.data(), buffer_.size()));
+  }
+  buffer_.clear();
+}
+
+void PrinterOutput::write(std::string_view bytes) {
   size_t done = 0;
-  const size_t size = buffer_.size();
+  const size_t size = bytes.size();
   while (done < size) {
     platform::Printer* printer = platform::services().printer;
     platform::WriteResult result;
     if (printer) {
-      result = printer->write(std::string_view(buffer_.data() + done, size - done));
+      result = printer->write(bytes.substr(done));
     } else {
       result.failure = kNoPrinter;
     }
@@ -43,7 +72,6 @@ void PrinterOutput::flush() {
         throw platform::ProgramAbort{*result.failure};
     }
   }
-  buffer_.clear();
 }
 
 void PrinterOutput::finish() {

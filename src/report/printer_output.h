@@ -9,16 +9,34 @@
 // Abort drops them and throws platform::ProgramAbort. Bytes the printer has
 // taken are never handed over twice. With no printer installed every write
 // is refused as not ready.
+//
+// The format says what the printer receives:
+//   kRaw   the reports' bytes exactly (a line printer's: code page 437, each
+//          line ended by LF then CR, pages separated by line feeds only);
+//   kText  plain text for a modern spooler or an editor: code page 437 as
+//          UTF-8, lines ended by LF only (every CR is dropped), and a form
+//          feed in front of each page after the first of a report.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace report {
 
+enum class PrintFormat { kRaw, kText };
+
 class PrinterOutput {
  public:
   static constexpr size_t kFlushSize = 4096;
+
+  void set_format(PrintFormat format) { format_ = format; }
+  PrintFormat format() const { return format_; }
+  // A new page of a report begins here (not the first): a form feed in the
+  // text format, nothing in the raw one.
+  void new_page() {
+    if (format_ == PrintFormat::kText) buffer_.push_back('\f');
+  }
 
   PrinterOutput() { buffer_.reserve(kFlushSize + 1024); }
 
@@ -46,7 +64,12 @@ class PrinterOutput {
   void discard() { buffer_.clear(); }
 
  private:
+  // Hands `bytes` to the printer, asking the operator on each refusal.
+  void write(std::string_view bytes);
+
   std::vector<char> buffer_;
+  std::string converted_;  // the text format's bytes of one flush
+  PrintFormat format_ = PrintFormat::kRaw;
 };
 
 }  // namespace report

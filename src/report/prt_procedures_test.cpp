@@ -4,6 +4,7 @@
 // installs them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -266,6 +267,43 @@ TEST_F(ReportProcedures, RefusedWriteShowsTheCriticalErrorPromptAndRetryWritesTh
     EXPECT_NE(waits[prompt][11].find("Printer off-line"), std::string::npos);
   }
   EXPECT_EQ(printer.bytes(), clean);
+}
+
+// The text format: the raw bytes with every CR dropped, code page 437 as
+// UTF-8, and a form feed in front of the page header of every page after the
+// first; the raw format (the default) is what every other test here checks.
+TEST_F(ReportProcedures, TextFormatIsUtf8WithLfLineEndsAndAFormFeedBeforeEachNewPage) {
+  for (int k = 1; k <= 130; ++k) add({double(k), k == 2 ? "caf\x82 cr\x8Ame" : "ITEM", 1, 1, "A"});
+  add(Vendor{"S\x99REN & CO"});
+  for (void (*procedure)() : {PRT_PRODNO, PRT_VENDOR}) {
+    printer.clear();
+    reports().output.set_format(PrintFormat::kRaw);
+    run(procedure);
+    const std::string raw = printer.bytes();
+    printer.clear();
+    reports().output.set_format(PrintFormat::kText);
+    run(procedure);
+    const std::string text = printer.bytes();
+
+    std::string expected = raw;
+    int pages = 0;
+    if (procedure == PRT_PRODNO) {
+      for (const char* page : {"  2", "  3"}) {
+        const std::string header = prodno::header(page);
+        const size_t at = expected.find(header);
+        ASSERT_NE(at, std::string::npos) << page;
+        expected.insert(at, "\f");
+        ++pages;
+      }
+      ASSERT_EQ(expected.find(prodno::header("  4")), std::string::npos);
+    }
+    std::erase(expected, '\r');
+    for (auto [from, to] : {std::pair{"\x82", "\xC3\xA9"}, {"\x8A", "\xC3\xA8"}, {"\x99", "\xC3\x96"}})
+      for (size_t at; (at = expected.find(from)) != std::string::npos;) expected.replace(at, 1, to);
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), pages);
+    EXPECT_NE(text.find(procedure == PRT_PRODNO ? "café crème" : "SÖREN & CO"), std::string::npos);
+  }
 }
 
 }  // namespace

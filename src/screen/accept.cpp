@@ -4,6 +4,7 @@
 // trapped keys.
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/services.h"
 #include "platform/signals.h"
@@ -48,7 +49,7 @@ FieldKey read_field_key() {
   ScreenModel& m = screen_model();
   if (m.break_handler && platform::poll_break(platform::services())) m.break_handler();
   FieldKey key;
-  key.code = read_key();
+  key.code = m.pushed_key ? std::exchange(m.pushed_key, 0) : read_key();
   for (const KeyRange& r : m.trapped) key.trapped = key.trapped || r.contains(key.code);
   return key;
 }
@@ -108,6 +109,8 @@ void SELECT_FIELD(CurrentFieldTag) {
 void TRAP_KEYS() { screen_model().trapped.clear(); }
 
 void TRAP_KEYS(int key) { TRAP_KEYS(key, key); }
+
+void PUSH_KEY(int key) { screen_model().pushed_key = key; }
 
 void TRAP_KEYS(int low, int high) {
   auto& trapped = screen_model().trapped;

@@ -27,15 +27,26 @@ class DigitRuns {
   int next() {
     while (at_ < text_.size() && !is_digit(text_[at_])) ++at_;
     if (at_ == text_.size()) return -1;
+    const size_t start = at_;
     int value = 0;
     for (; at_ < text_.size() && is_digit(text_[at_]); ++at_)
       value = value < 100000 ? value * 10 + (text_[at_] - '0') : value;
+    last_length_ = at_ - start;
     return value;
+  }
+
+  // The next run read as a year: one or two digits are a two-digit year
+  // (the day-number rule gives its century); more digits are the year as
+  // written, so "0025" is the year 25, outside the calendar, not 2025.
+  int next_year() {
+    const int year = next();
+    return year >= 0 && year < 100 && last_length_ > 2 ? -1 : year;
   }
 
  private:
   std::string_view text_;
   size_t at_;
+  size_t last_length_ = 0;
 };
 
 int32_t day_of(int year, int month, int day) {
@@ -92,13 +103,13 @@ int32_t read_date(std::string_view text, const Picture& picture) {
     if (month == 0) return 0;
     DigitRuns runs(text, after);
     const int day = runs.next();
-    const int year = runs.next();
+    const int year = runs.next_year();
     return day_of(year, month, day);
   }
   DigitRuns runs(text);
   const int month = runs.next();
   const int day = runs.next();
-  const int year = runs.next();
+  const int year = runs.next_year();
   return day_of(year, month, day);
 }
 

@@ -50,15 +50,29 @@ TEST(DatePicture, ReadsBackDayNumbers) {
       {&kShortDatePicture, " 1/05/90", 69039},
       {&kShortDatePicture, "1/5/90", 69039},
       {&kShortDatePicture, "12-25-1989", day_number(1989, 12, 25)},
-      {&kShortDatePicture, "12/31/99", day_number(1999, 12, 31)},  // two-digit years are 19yy
-      {&kShortDatePicture, " 2/29/00", 0},                         // 1900 has no 29 February
-      {&kShortDatePicture, " 2/29/04", day_number(1904, 2, 29)},
+      // Two-digit years as POSIX reads %y: 00-68 are 20yy, 69-99 are 19yy.
+      {&kShortDatePicture, " 1/05/25", day_number(2025, 1, 5)},
+      {&kShortDatePicture, "1/5/25", day_number(2025, 1, 5)},
+      {&kShortDatePicture, " 1/01/00", day_number(2000, 1, 1)},
+      {&kShortDatePicture, " 2/29/00", 72746},  // 2000 is a leap year
+      {&kShortDatePicture, " 2/29/04", day_number(2004, 2, 29)},
+      {&kShortDatePicture, "12/31/68", day_number(2068, 12, 31)},
+      {&kShortDatePicture, " 1/01/69", day_number(1969, 1, 1)},
+      {&kShortDatePicture, "12/31/99", day_number(1999, 12, 31)},
+      {&kShortDatePicture, " 1/05/5", day_number(2005, 1, 5)},
+      // A year typed with four digits is taken as written.
+      {&kShortDatePicture, "1/5/1925", day_number(1925, 1, 5)},
+      {&kShortDatePicture, "1/5/2068", day_number(2068, 1, 5)},
+      {&kShortDatePicture, "1/5/0025", 0},
+      {&kShortDatePicture, "1/5/2100", 0},
       {&kShortDatePicture, "13/01/90", 0},
       {&kShortDatePicture, " 1/05/  ", 0},
       {&kShortDatePicture, "  /  /  ", 0},
       {&kShortDatePicture, "99999999999/1/1", 0},
       {&kLongDatePicture, "October 5, 1989   ", day_number(1989, 10, 5)},
       {&kLongDatePicture, "february 29, 2000", 72746},
+      {&kLongDatePicture, "October 5, 1925   ", day_number(1925, 10, 5)},
+      {&kLongDatePicture, "October 5, 25", day_number(2025, 10, 5)},
       {&kLongDatePicture, "February 29, 1900", 0},
       {&kLongDatePicture, "Octobre 5, 1989", 0},
       {&kLongDatePicture, "            ,     ", 0},
@@ -67,13 +81,15 @@ TEST(DatePicture, ReadsBackDayNumbers) {
 }
 
 // The long date keeps the century, so every day reads back to itself; the
-// short date reads every date back into the 1900s.
+// short date reads every day of 1969-2068 back to itself and every other day
+// into that window.
 TEST(DatePicture, EveryDayRoundTrips) {
   for (int32_t n = storage::kFirstDay; n <= storage::kLastDay; ++n) {
     ASSERT_EQ(read_back(format_date(n, kLongDatePicture), kLongDatePicture), n);
     const storage::Date d = storage::date_of(n);
-    const int32_t in_1900s = d.year >= 1900 && d.year <= 1999 ? n : day_number(d.year % 100, d.month, d.day);
-    ASSERT_EQ(read_back(format_date(n, kShortDatePicture), kShortDatePicture), in_1900s) << n;
+    const int windowed = d.year % 100 <= 68 ? 2000 + d.year % 100 : 1900 + d.year % 100;
+    const int32_t expected = d.year == windowed ? n : day_number(windowed, d.month, d.day);
+    ASSERT_EQ(read_back(format_date(n, kShortDatePicture), kShortDatePicture), expected) << n;
   }
 }
 

@@ -75,6 +75,11 @@ void TRAP_KEYS();
 void TRAP_KEYS(int key);
 void TRAP_KEYS(int low, int high);
 
+// Hands a key back: the next field that reads a key gets this one before
+// any key of the keyboard (one key; a second push replaces it). A table
+// uses it to let its list field act on a key the table looked at first.
+void PUSH_KEY(int key);
+
 // Fields first..last (both omitted: all). DISPLAY_FIELDS shows each entry
 // field's variable again, UPDATE_FIELDS stores what each entry field shows
 // into its variable, ERASE_FIELDS blanks the fields and clears their

@@ -64,6 +64,7 @@ struct ScreenModel {
   int current_field = 0;
   int chosen_item = 0;
   std::vector<KeyRange> trapped;
+  int pushed_key = 0;  // read before the keyboard's next key (PUSH_KEY), 0 for none
   bool insert_mode = false;
   BreakHandler break_handler = nullptr;
 };

@@ -137,7 +137,14 @@ std::vector<uint8_t> key_entry(const KeyDef& key) {
 
 std::string io_text(const std::string& path, int error) { return path + " :" + std::to_string(error); }
 
+// A status byte this program writes: added, perhaps changed, perhaps deleted.
+bool written_status(uint8_t status) {
+  return (status & kSlotAdded) && (status & ~(kSlotAdded | kSlotChanged | kSlotDeleted)) == 0;
+}
+
 void sleep_one_second() { std::this_thread::sleep_for(std::chrono::seconds(1)); }
+
+WaitHandler wait_handler = nullptr;
 
 // Reads the header of an opening file; stops with 36 when it is short or not
 // a data file.
@@ -152,6 +159,12 @@ DataHeader read_header(platform::File& file, std::string_view stop_text) {
 }
 
 }  // namespace
+
+WaitHandler set_wait_handler(WaitHandler handler) {
+  WaitHandler previous = wait_handler;
+  wait_handler = handler;
+  return previous;
+}
 
 Stamp next_stamp(const Stamp& previous) {
   platform::Clock* clock = platform::services().clock;
@@ -331,29 +344,69 @@ void DataFile::read_slots(uint32_t first, uint32_t count, uint8_t* out) {
   read_exact(slot_offset(first), out, static_cast<size_t>(count) * header_.slot_length);
 }
 
-void DataFile::repair_header() {
+bool DataFile::slots_fit() {
+  if (header_.data_offset != data_offset(*def_)) return false;
   int error = 0;
   const uint64_t length = file_->size(error);
   if (error) os_halt(error);
-  const uint64_t whole =
-      length > header_.data_offset ? (length - header_.data_offset) / header_.slot_length : 0;
-  const uint32_t slots = static_cast<uint32_t>(std::min<uint64_t>(whole, UINT32_MAX));
+  return header_.data_offset + uint64_t{header_.slot_count} * header_.slot_length <= length;
+}
+
+DataFile::Repair DataFile::repair_header() {
+  Repair repair;
+  header_.data_offset = data_offset(*def_);
+  const uint32_t slot_length = header_.slot_length;
+  int error = 0;
+  const uint64_t length = file_->size(error);
+  if (error) os_halt(error);
+  const uint64_t room = length > header_.data_offset ? length - header_.data_offset : 0;
+  uint32_t slots = static_cast<uint32_t>(std::min<uint64_t>(room / slot_length, UINT32_MAX));
+  constexpr uint32_t kBlockBytes = 1 << 20;
+  const uint32_t per_block = std::max<uint32_t>(1, kBlockBytes / slot_length);
+  std::vector<uint8_t> block(size_t{per_block} * slot_length);
+
+  // The last written slot, searched from the end; the file is cut after it,
+  // which also drops a partial slot.
+  uint32_t last = 0;
+  for (uint32_t end = slots; end > 0 && last == 0;) {
+    const uint32_t count = std::min(per_block, end);
+    const uint32_t first = end - count + 1;
+    read_slots(first, count, block.data());
+    for (uint32_t i = count; i-- > 0;) {
+      if (written_status(block[size_t{i} * slot_length])) {
+        last = first + i;
+        break;
+      }
+    }
+    end = first - 1;
+  }
+  const uint64_t keep = header_.data_offset + uint64_t{last} * slot_length;
+  if (keep < length) {
+    repair.cut_slots = slots - last;
+    repair.cut_bytes = static_cast<uint32_t>(room % slot_length);
+    if (int e = file_->truncate(keep)) os_halt(e);
+  }
+  slots = last;
   header_.slot_count = slots;
 
-  // Status byte and link of every slot, read in large blocks.
+  // Status byte and link of every slot kept, read in large blocks; a slot
+  // never written among them becomes a deleted one.
   std::vector<uint8_t> status(size_t{slots} + 1, 0);
   std::vector<uint32_t> link(size_t{slots} + 1, 0);
-  constexpr uint32_t kBlockBytes = 1 << 20;
-  const uint32_t per_block = std::max<uint32_t>(1, kBlockBytes / header_.slot_length);
-  std::vector<uint8_t> block(size_t{per_block} * header_.slot_length);
+  std::vector<bool> rewrite(size_t{slots} + 1, false);
   for (uint32_t n = 1; n <= slots;) {
     uint32_t count = std::min(per_block, slots - n + 1);
     read_slots(n, count, block.data());
     for (uint32_t i = 0; i < count; ++i) {
-      const uint8_t* p = block.data() + size_t{i} * header_.slot_length;
+      const uint8_t* p = block.data() + size_t{i} * slot_length;
       status[n + i] = p[0];
       In in(p + 1);
       link[n + i] = in.u32();
+      if (!written_status(p[0])) {
+        status[n + i] = kSlotAdded | kSlotDeleted;
+        rewrite[n + i] = true;
+        repair.freed.push_back(n + i);
+      }
     }
     n += count;
   }
@@ -383,7 +436,7 @@ void DataFile::repair_header() {
     if ((status[n] & kSlotDeleted) && !in_chain[n]) chain.push_back(n);
   for (size_t i = 0; i < chain.size(); ++i) {
     const uint32_t want = i + 1 < chain.size() ? chain[i + 1] : 0;
-    if (link[chain[i]] == want) continue;
+    if (link[chain[i]] == want && !rewrite[chain[i]]) continue;
     uint8_t b[kSlotPrefixLength];
     b[0] = status[chain[i]];
     pack_long(b + 1, static_cast<int32_t>(want));
@@ -391,6 +444,7 @@ void DataFile::repair_header() {
   }
   header_.free_chain = chain.empty() ? 0 : chain[0];
   write_header();
+  return repair;
 }
 
 OpenResult open_data_file(const FileDef& def, const std::string& path, std::string_view stop_text,
@@ -411,13 +465,18 @@ OpenResult open_data_file(const FileDef& def, const std::string& path, std::stri
   }
 
   DataHeader h = read_header(*file, stop_text);
+  bool waited = false;
   while ((h.attributes & kAttrLocked) || h.reserved != 0) {
+    waited = true;
     if (wait)
       wait();
+    else if (wait_handler)
+      wait_handler(path, true);
     else
       sleep_one_second();
     h = read_header(*file, stop_text);
   }
+  if (waited && !wait && wait_handler) wait_handler(path, false);
   // Slots overlapping the header would overwrite it.
   if (h.data_offset < kHeaderLength) halt(std::string(stop_text), kInvalidDataFile);
   if (h.attributes & kAttrRefused) {

@@ -83,9 +83,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/files.h"
 #include "storage/catalogue.h"
+#include "storage/change_record.h"
 #include "storage/error_codes.h"
 #include "storage/record.h"
 
@@ -177,6 +179,10 @@ class DataFile {
   // Live records: slots minus deleted slots.
   uint32_t records() const;
 
+  // Puts the file's handle under `record`, which keeps each change's writes
+  // (change_record.h).
+  void record_changes(ChangeRecord& record) { file_ = record.wrap(std::move(file_)); }
+
   // Reads slot n into rec (whose def must be this file's).
   SlotRead read_slot(uint32_t n, Record& rec);
   // Reads the 5-byte prefix of slot n.
@@ -215,14 +221,33 @@ class DataFile {
   // `out`; a slot cut short stops with 36. For passes over the whole file.
   void read_slots(uint32_t first, uint32_t count, uint8_t* out);
 
-  // Recovery after a change was interrupted between the slot write and the
-  // header write: sets the header from the slots themselves and writes it.
-  // The slot count comes from the file length (cut to whole slots); the
-  // deleted count, highest and lowest in use from the status bytes. The free
-  // chain is followed from the header's head while it runs through deleted
-  // slots; deleted slots it does not reach are linked after it in ascending
-  // order (their links rewritten). The caller flushes.
-  void repair_header();
+  // Whether the header places the slots where this file can hold them: the
+  // data offset is the one the declaration gives, and the slot count fits in
+  // the file's length. A header that fails would send writes over the tables
+  // or far beyond the end of the file.
+  bool slots_fit();
+
+  // What repair_header found and mended.
+  struct Repair {
+    uint32_t cut_slots = 0;       // never-written slots cut off the end
+    uint32_t cut_bytes = 0;       // a partial slot cut off after them
+    std::vector<uint32_t> freed;  // never-written slots among written ones, now deleted
+  };
+
+  // Recovery after a change was interrupted: sets the header from the slots
+  // themselves and writes it. A slot is written when its status byte is one
+  // this program writes (kSlotAdded, perhaps with kSlotChanged and
+  // kSlotDeleted); never-written space (zeros left by a file that grew
+  // before its slots reached the disk, or anything else) holds no record.
+  // The file is cut after the last written slot, which also drops a partial
+  // slot; a never-written slot before it becomes a deleted slot (status
+  // kSlotAdded | kSlotDeleted). The data offset is set to the declared one,
+  // the slot count from the file's length; the deleted count, highest and
+  // lowest in use from the status bytes. The free chain is followed from the
+  // header's head while it runs through deleted slots; deleted slots it does
+  // not reach are linked after it in ascending order (their links
+  // rewritten). The caller flushes.
+  Repair repair_header();
 
  private:
   uint64_t slot_offset(uint32_t n) const;
@@ -240,9 +265,18 @@ class DataFile {
 };
 
 // Called once per second while a header asks the opener to wait (attribute
-// bit kAttrLocked or a nonzero reserved field). The default sleeps one
-// second; the record engine passes one that also answers Ctrl-Break.
+// bit kAttrLocked or a nonzero reserved field), in place of the installed
+// wait handler below.
 using WaitHook = std::function<void()>;
+
+// The program-wide way to wait for such a file: called with `waiting` true
+// for each round of the wait, which should take about one second (it may
+// end the program by throwing), and once with false when the header no
+// longer asks for a wait. Without a handler a round sleeps one second.
+// The runtime messages install one that shows the wait on the screen and
+// answers Ctrl-Break.
+using WaitHandler = void (*)(const std::string& path, bool waiting);
+WaitHandler set_wait_handler(WaitHandler handler);  // returns the previous one
 
 struct OpenResult {
   int code = 0;                    // 0, 67 read-only, 27, or the operating system's error
@@ -252,9 +286,9 @@ struct OpenResult {
 // Opens the data file at `path` (a full path) for the declaration `def`:
 // read-write denying other writers, else read-only (code 67); reads and checks
 // the header: short or wrong signature stops with 36, a waiting header is
-// re-read every second, bit kAttrRefused returns 27 (file closed), a slot
-// length, key count or declared attribute that differs stops with 47.
-// `stop_text` is the text of those stops (the operation's text).
+// re-read after each round of `wait` (or of the installed wait handler), bit kAttrRefused returns 27 (file
+// closed), a slot length, key count or declared attribute that differs stops with 47. `stop_text` is the text
+// of those stops (the operation's text).
 OpenResult open_data_file(const FileDef& def, const std::string& path, std::string_view stop_text,
                           const WaitHook& wait = {});
 

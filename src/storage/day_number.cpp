@@ -20,8 +20,10 @@ int32_t count(int year, int month, int day) {
 
 }  // namespace
 
+int full_year(int two_digit_year) { return two_digit_year + (two_digit_year <= 68 ? 2000 : 1900); }
+
 int32_t day_number(int year, int month, int day) {
-  if (year >= 0 && year < 100) year += 1900;
+  if (year >= 0 && year < 100) year = full_year(year);
   if (year < 1801 || year > 2099 || month < 1 || month > 12) return 0;
   if (day < 1 || day > month_length(year, month)) return 0;
   return count(year, month, day);

@@ -17,8 +17,14 @@ struct Date {
   int day = 0;
 };
 
+// The full year of a two-digit year (0..99), read as POSIX reads `%y`:
+// 00-68 are 2000-2068, 69-99 are 1969-1999. Dates are typed with two-digit
+// years in the short date picture, and reading them all as 19yy made every
+// date of this century impossible to enter.
+int full_year(int two_digit_year);
+
 // The day number of a date, or 0 when the date is invalid. A year below 100
-// means 1900 plus the year.
+// is a two-digit year (see full_year).
 int32_t day_number(int year, int month, int day);
 
 // The date of a valid day number (kFirstDay..kLastDay); {0,0,0} otherwise.

@@ -18,6 +18,19 @@ TEST(DayNumber, KnownDates) {
   for (const Case& c : cases) EXPECT_EQ(day_number(c.y, c.m, c.d), c.n) << c.y << "-" << c.m << "-" << c.d;
 }
 
+// Years below 100 are two-digit years, split as POSIX splits %y.
+TEST(DayNumber, TwoDigitYearsPivotAt69) {
+  struct Case {
+    int yy, full;
+  };
+  const Case cases[] = {{0, 2000}, {25, 2025}, {68, 2068}, {69, 1969}, {89, 1989}, {99, 1999}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(full_year(c.yy), c.full) << c.yy;
+    EXPECT_EQ(day_number(c.yy, 1, 5), day_number(c.full, 1, 5)) << c.yy;
+  }
+  EXPECT_EQ(day_number(0, 2, 29), 72746);  // 2000 is a leap year, 1900 is not
+}
+
 TEST(DayNumber, EveryValidDayRoundTrips) {
   int32_t expected = kFirstDay;
   for (int32_t n = kFirstDay; n <= kLastDay; ++n) {

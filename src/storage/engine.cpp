@@ -1,8 +1,6 @@
 #include "storage/engine.h"
 
-#include <future>
 #include <new>
-#include <system_error>
 
 #include "platform/services.h"
 #include "storage/engine_support.h"
@@ -66,9 +64,15 @@ int open_unchecked(const FileDef& def, std::string_view stop_text, bool check_ma
   for (const OpenFile& other : engine().files)
     if (other.is_open() && other.data->path() == path) return kFileAlreadyOpen;
   const bool read_only = opened.file->read_only();
+  const bool marker = files().exists(marker_path(path));
   // A program that could not take the file for writing leaves the marker to
   // the one that holds it.
-  if (!read_only && check_marker && files().exists(marker_path(path))) return kRebuildKeys;
+  if (!read_only && check_marker && marker) return kRebuildKeys;
+  // Slots placed elsewhere than the declaration puts them, or more slots
+  // than the file holds, would send later writes over the tables or far
+  // beyond the end. After a cut-off change (marker present) the holder's
+  // start-up repairs the header from the file's length instead.
+  if (!marker && !opened.file->slots_fit()) halt(std::string(stop_text), kInvalidDataFile);
 
   std::vector<std::unique_ptr<KeyFile>> keys;
   for (const KeyDef* key : def.keys) {
@@ -82,6 +86,8 @@ int open_unchecked(const FileDef& def, std::string_view stop_text, bool check_ma
   of.data = std::move(opened.file);
   of.keys = std::move(keys);
   of.kept.assign(def.keys.size(), KeyImage{});
+  of.data->record_changes(*of.change);
+  for (auto& kf : of.keys) kf->record_changes(*of.change);
   return read_only ? kOpenedReadOnly : 0;
 }
 
@@ -107,7 +113,7 @@ OpenFile& ensure_open(const FileDef& def, std::string_view op_text) {
 void close_file(OpenFile& of) {
   if (!of.is_open()) return;
   const std::string path = of.data->path();
-  const bool remove = of.marked && !of.interrupted;
+  const bool remove = of.marked && !of.interrupted && !of.failed;
   of = OpenFile{};  // closes the key files and the data file
   if (remove) remove_marker(path);
 }
@@ -135,27 +141,19 @@ void mark_changing(OpenFile& of) {
   of.marked = true;
 }
 
+Change::Change(OpenFile& of)
+    : of_(of), was_(of.interrupted), rewrite_([&of] {
+        of.failed = true;
+        return of.change->rewrite();
+      }) {
+  of_.interrupted = true;
+  of_.change->begin();
+}
+
 void flush_change(OpenFile& of, const std::vector<bool>& changed) {
-  std::vector<KeyFile*> keys;
+  of.data->flush();
   for (size_t k = 0; k < changed.size(); ++k)
-    if (changed[k]) keys.push_back(of.keys[k].get());
-  // Each flush waits for the disk; issued together they overlap.
-  std::vector<std::future<int>> pending;
-  std::vector<int> errors(keys.size(), 0);
-  for (size_t k = 0; k < keys.size(); ++k) {
-    try {
-      pending.push_back(std::async(std::launch::async, [kf = keys[k]] { return kf->try_flush(); }));
-    } catch (const std::system_error&) {  // no thread to spare: flush here
-      errors[k] = keys[k]->try_flush();
-      pending.emplace_back();
-    }
-  }
-  const int data_error = of.data->try_flush();
-  for (size_t k = 0; k < keys.size(); ++k)
-    if (pending[k].valid()) errors[k] = pending[k].get();
-  if (data_error) halt(io_text(of.data->path(), data_error), data_error);
-  for (size_t k = 0; k < keys.size(); ++k)
-    if (errors[k]) halt(io_text(keys[k]->path(), errors[k]), errors[k]);
+    if (changed[k]) of.keys[k]->flush();
 }
 
 void keys_disagree(OpenFile& of) {

@@ -18,6 +18,11 @@
 // slots, then rebuilds every key, then removes the marker. Only a program
 // that holds the data file for writing reads or writes the marker; one that
 // had to open the file read-only leaves it alone.
+//
+// A write or flush that failed in a run, even one that a Retry then made
+// good, leaves the marker in place at the end of the run: the next start
+// repairs the file and rebuilds its keys rather than trust what the failing
+// disk holds.
 
 #include <array>
 #include <cstdint>
@@ -26,6 +31,7 @@
 #include <vector>
 
 #include "storage/catalogue.h"
+#include "storage/change_record.h"
 #include "storage/data_file.h"
 #include "storage/key_file.h"
 #include "storage/key_image.h"
@@ -48,6 +54,9 @@ struct OpenFile {
 
   bool marked = false;       // this run created the change marker
   bool interrupted = false;  // a change stopped in its middle: the marker stays
+  bool failed = false;       // a write or flush failed in this run: the marker stays
+  // The writes of the change in progress, so that a Retry can make them again.
+  std::unique_ptr<ChangeRecord> change = std::make_unique<ChangeRecord>();
 
   bool is_open() const { return data != nullptr; }
 };
@@ -56,6 +65,7 @@ struct Engine {
   int error_code = 0;
   bool error_from_os = false;  // error_code is an operating-system error (its text: os_error_text)
   std::array<OpenFile, kFileCount> files;
+  std::vector<std::string> repair_notes;  // what the last BUILD's repair freed (repair_notes())
 
   OpenFile& file(FileId id) { return files[static_cast<size_t>(id)]; }
 };

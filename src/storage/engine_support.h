@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/critical_files.h"
 #include "storage/engine.h"
 #include "storage/halt.h"
 
@@ -56,20 +57,25 @@ void remove_marker(const std::string& data_path);
 void mark_changing(OpenFile& of);
 
 // Marks a change in progress for its lifetime: the marker stays on disk if
-// the change never reaches done().
+// the change never reaches done(). Meanwhile the file's change record keeps
+// every write, and a Retry after a failed write or flush writes them all
+// again before the failed operation is repeated (and the marker then stays
+// for good: of.failed).
 class Change {
  public:
-  explicit Change(OpenFile& of) : of_(of), was_(of.interrupted) { of_.interrupted = true; }
+  explicit Change(OpenFile& of);
+  ~Change() { of_.change->end(); }
   void done() { of_.interrupted = was_; }
 
  private:
   OpenFile& of_;
   bool was_;
+  platform::RetryRewrite rewrite_;
 };
 
-// Flushes the data file and the key files flagged in `changed` at once, and
-// waits for all of them; a refusal stops with the first failing file (data
-// file first, then keys in key order).
+// Flushes the data file, then the key files flagged in `changed` in key
+// order, one after the other on this thread (so that a failure is put to
+// the operator here, one at a time); a refusal stops with the failing file.
 void flush_change(OpenFile& of, const std::vector<bool>& changed);
 
 // Stops when a key entry names a record the data file does not hold: the key

@@ -1,6 +1,7 @@
 // OPEN, CREATE, BUILD, CLOSE and the error state.
 #include <new>
 
+#include "platform/critical_files.h"
 #include "platform/services.h"
 #include "storage/engine_support.h"
 #include "storage/error_codes.h"
@@ -44,8 +45,21 @@ void feed_builders(DataFile& data, std::vector<std::unique_ptr<KeyBuilder>>& bui
   }
 }
 
+// "/d/INVENTRY.DAT: 2 slots never written among the records were freed: 5, 9".
+std::string freed_note(const std::string& path, const std::vector<uint32_t>& freed) {
+  constexpr size_t kListed = 20;
+  std::string note = path + ": " + std::to_string(freed.size()) + (freed.size() == 1 ? " slot" : " slots") +
+                     " never written among the records freed by the start-up repair:";
+  for (size_t i = 0; i < freed.size() && i < kListed; ++i) note += " " + std::to_string(freed[i]);
+  if (freed.size() > kListed) note += " ...";
+  return note;
+}
+
 void build(const FileDef& def) {
   OpenFile& of = engine().file(def.id);
+  // A marker is left by an earlier run only when it is there as BUILD opens
+  // the file; one beside a file already open is this run's own.
+  bool left_by_crash = false;
   if (!of.is_open()) {
     std::string name;
     if (int code = data_file_name(def.name, name)) halt(std::string(kBuildText), code);
@@ -53,6 +67,8 @@ void build(const FileDef& def) {
     if (!opened.file) halt(std::string(kBuildText), open_code(opened.code));
     of = OpenFile{};
     of.data = std::move(opened.file);
+    of.data->record_changes(*of.change);
+    left_by_crash = !of.data->read_only() && files().exists(marker_path(of.data->path()));
   }
   of.keys.clear();  // closes them: they are about to be written anew
   of.kept.assign(def.keys.size(), KeyImage{});
@@ -63,13 +79,23 @@ void build(const FileDef& def) {
   if (of.data->read_only()) halt(std::string(kBuildText), kExclusiveAccessRequired);
 
   const std::string path = of.data->path();
-  if (files().exists(marker_path(path))) {
+  engine().repair_notes.clear();
+  // A failure put to the operator during the rebuild may have lost pages
+  // that a Retry cannot write again: the marker then stays for the next
+  // start.
+  platform::RetryRewrite note_failure([&of] {
+    of.failed = true;
+    return 0;
+  });
+  if (left_by_crash) {
     // A change was cut off: the header may lag behind the slots.
     of.marked = true;
     of.interrupted = true;
-    of.data->repair_header();
+    const DataFile::Repair repair = of.data->repair_header();
+    if (!repair.freed.empty()) engine().repair_notes.push_back(freed_note(path, repair.freed));
     of.data->flush();
   } else {
+    if (!of.data->slots_fit()) halt(std::string(kBuildText), kInvalidDataFile);
     mark_changing(of);
     of.interrupted = true;
   }
@@ -89,13 +115,16 @@ void build(const FileDef& def) {
     keys.push_back(std::move(kf));
   }
   of.keys = std::move(keys);
+  for (auto& kf : of.keys) kf->record_changes(*of.change);
   flush_whole(of);
 
   of.eof = of.bof = true;
   of.at_end = of.stay_next = of.stay_previous = false;
-  remove_marker(path);
-  of.marked = false;
   of.interrupted = false;
+  if (!of.failed) {
+    remove_marker(path);
+    of.marked = false;
+  }
 }
 
 }  // namespace
@@ -168,6 +197,8 @@ int CLOSE(const FileDef& file) {
   close_file(of);
   return 0;
 }
+
+const std::vector<std::string>& repair_notes() { return engine().repair_notes; }
 
 void close_all() {
   for (OpenFile& of : engine().files) close_file(of);

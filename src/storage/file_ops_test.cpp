@@ -161,5 +161,20 @@ TEST_F(FileOpsTest, BuildAfterOpenLeavesNoSequence) {
   EXPECT_EQ(PUT(LOCATION), 33);   // no current record
 }
 
+// The marker this run made with its first change is not one left by a
+// crash: BUILD rebuilds the keys and leaves the data file as it is.
+TEST_F(FileOpsTest, BuildOfAFileChangedInThisRunKeepsItsDataHeader) {
+  ASSERT_EQ(CREATE(LOCATION), 0);
+  add_locations({"A", "B", "C"});
+  ASSERT_TRUE(files_.exists(path("LOCATION.DIRTY")));
+  const std::vector<uint8_t> before = bytes("LOCATION.DAT");
+  BUILD(LOCATION);
+  EXPECT_EQ(ERROR_CODE(), 0);
+  EXPECT_EQ(bytes("LOCATION.DAT"), before);
+  EXPECT_FALSE(files_.exists(path("LOCATION.DIRTY")));
+  EXPECT_EQ(check_keys(LOCATION), std::vector<std::string>{});
+  EXPECT_EQ(RECORDS(LOC_LOCATE), 3u);
+}
+
 }  // namespace
 }  // namespace storage::engine_test

@@ -112,6 +112,11 @@ int KeyFile::open(const std::string& path, platform::Access access, std::string_
   root.page = h.root;
   r = file->read_at(uint64_t{h.root} * kKeyPageSize, root.bytes.data(), kKeyPageSize);
   if (r.error || r.bytes < kKeyPageSize || root.count() > h.max_entries) halt(stop, kInvalidKeyFile);
+  // Every page up to the highest must be in the file: the highest page bounds
+  // every walk, so it may not claim more than the file's length holds.
+  const uint64_t size = file->size(error);
+  if (error) halt(path + " :" + std::to_string(error), error);
+  if ((uint64_t{h.highest_page} + 1) * kKeyPageSize > size) return kInvalidKeyFile;
 
   file_ = std::move(file);
   path_ = path;
@@ -138,6 +143,11 @@ bool KeyFile::reload() {
   r = file_->read_at(uint64_t{h.root} * kKeyPageSize, root.bytes.data(), kKeyPageSize);
   if (r.error) io_stop(r.error);
   if (r.bytes < kKeyPageSize || root.count() > m_) halt(kGetNode, kInvalidKeyFile);
+  // As at OPEN: the highest page bounds every walk, so the file must hold it.
+  int error = 0;
+  const uint64_t size = file_->size(error);
+  if (error) io_stop(error);
+  if ((uint64_t{h.highest_page} + 1) * kKeyPageSize > size) halt(kGetNode, kInvalidKeyFile);
   uint8_t held[kKeyHeaderSize];
   encode_key_header(header_, held);
   const bool changed =
@@ -237,6 +247,34 @@ int KeyFile::leaf_lower_bound(const KeyNode& leaf, const uint8_t* image, uint32_
   return lo;
 }
 
+int KeyFile::inner_bound(const KeyNode& node, const uint8_t* image, bool above) const {
+  // The first entry whose image is not below the value (above: above it).
+  int lo = 0, hi = node.count();
+  while (lo < hi) {
+    int mid = (lo + hi) / 2;
+    int c = std::memcmp(node.image(mid, es_), image, kl_);
+    if (above ? c > 0 : c >= 0)
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  return lo;
+}
+
+bool KeyFile::holds_place(uint32_t child, int level, const uint8_t* image, uint32_t record, Match match) {
+  KeyNode node = read_node(child);
+  for (; level < header_.levels; ++level) {
+    if (node.count() == 0) return true;  // not a sound tree: the walk from here decides
+    node = read_node(node.number(node.count() - 1, es_));
+  }
+  if (node.count() == 0) return true;
+  const int last = node.count() - 1;
+  const int c = std::memcmp(node.image(last, es_), image, kl_);
+  if (c != 0) return c > 0;
+  const uint32_t r = node.number(last, es_);
+  return match == Match::kImageOnly || (match == Match::kRecordAtLeast ? r >= record : r > record);
+}
+
 void KeyFile::fill(KeyPosition& pos, const KeyNode& leaf, int index) const {
   pos.page = leaf.page;
   pos.index = index;
@@ -249,18 +287,28 @@ void KeyFile::fill(KeyPosition& pos, const KeyNode& leaf, int index) const {
 
 FindResult KeyFile::locate(const uint8_t* image, uint32_t record, Match match, KeyPosition& pos,
                            KeyNode& leaf) {
+  start_walk(pos);
   KeyNode node = root_;
   bool past_end = false;
   for (int level = 1; level < header_.levels && !past_end; ++level) {
     for (uint32_t steps = 0;; ++steps) {
       // Inner nodes: the first entry whose image is not below the value.
-      int lo = 0, hi = node.count();
-      while (lo < hi) {
-        int mid = (lo + hi) / 2;
-        if (std::memcmp(node.image(mid, es_), image, kl_) >= 0)
-          hi = mid;
-        else
-          lo = mid + 1;
+      int lo = inner_bound(node, image, false);
+      if (lo < node.count() && match != Match::kImageOnly &&
+          std::memcmp(node.image(lo, es_), image, kl_) == 0) {
+        // The entries whose image equals the value do not say which record
+        // numbers lie under each child; the highest entry under a child
+        // does, and rises from child to child. The first child whose
+        // highest entry is not below (image, record) holds the place, so
+        // the leaves between need no walk.
+        int hi = inner_bound(node, image, true);
+        while (lo < hi) {
+          int mid = (lo + hi) / 2;
+          if (holds_place(node.number(mid, es_), level + 1, image, record, match))
+            hi = mid;
+          else
+            lo = mid + 1;
+        }
       }
       if (lo < node.count()) {
         node = read_node(node.number(lo, es_));
@@ -320,6 +368,7 @@ bool KeyFile::leaf_of_first(KeyNode& leaf) {
 }
 
 bool KeyFile::first(KeyPosition& pos) {
+  start_walk(pos);
   KeyNode leaf;
   if (!leaf_of_first(leaf)) {
     pos = KeyPosition{};
@@ -336,6 +385,7 @@ bool KeyFile::first(KeyPosition& pos) {
 }
 
 bool KeyFile::last(KeyPosition& pos) {
+  start_walk(pos);
   KeyNode leaf = read_node(header_.last_leaf);
   fill(pos, leaf, leaf.count());
   if (step_back(pos)) return true;
@@ -343,17 +393,37 @@ bool KeyFile::last(KeyPosition& pos) {
   return false;
 }
 
+void KeyFile::start_walk(KeyPosition& pos) {
+  pos.walked_leaves = 0;
+  pos.walked_entries = 0;
+  pos.heading = 0;
+}
+
+void KeyFile::cross_leaf(KeyPosition& pos) const {
+  if (++pos.walked_leaves > walk_limit()) halt(kGetNode, kInvalidKeyFile);
+}
+
+// Moves `pos` onto entry `index` of `leaf` as one step of a walk.
+void KeyFile::deliver(KeyPosition& pos, const KeyNode& leaf, int index) const {
+  if (++pos.walked_entries > header_.entries) halt(kGetNode, kInvalidKeyFile);
+  fill(pos, leaf, index);
+}
+
 bool KeyFile::step_forward(KeyPosition& pos) {
+  if (pos.heading != 1) {
+    start_walk(pos);
+    pos.heading = 1;
+  }
   KeyNode leaf = read_node(pos.page);
   if (pos.index + 1 < leaf.count()) {
-    fill(pos, leaf, pos.index + 1);
+    deliver(pos, leaf, pos.index + 1);
     return true;
   }
-  for (uint32_t steps = 0; leaf.next() != 0; ++steps) {
-    if (steps > walk_limit()) halt(kGetNode, kInvalidKeyFile);
+  while (leaf.next() != 0) {
+    cross_leaf(pos);
     leaf = read_node(leaf.next());
     if (leaf.count() > 0) {
-      fill(pos, leaf, 0);
+      deliver(pos, leaf, 0);
       return true;
     }
   }
@@ -361,17 +431,21 @@ bool KeyFile::step_forward(KeyPosition& pos) {
 }
 
 bool KeyFile::step_back(KeyPosition& pos) {
+  if (pos.heading != -1) {
+    start_walk(pos);
+    pos.heading = -1;
+  }
   KeyNode leaf = read_node(pos.page);
   int index = std::min(pos.index, leaf.count()) - 1;
   if (index >= 0) {
-    fill(pos, leaf, index);
+    deliver(pos, leaf, index);
     return true;
   }
-  for (uint32_t steps = 0; leaf.prev() != 0; ++steps) {
-    if (steps > walk_limit()) halt(kGetNode, kInvalidKeyFile);
+  while (leaf.prev() != 0) {
+    cross_leaf(pos);
     leaf = read_node(leaf.prev());
     if (leaf.count() > 0) {
-      fill(pos, leaf, leaf.count() - 1);
+      deliver(pos, leaf, leaf.count() - 1);
       return true;
     }
   }
@@ -402,6 +476,7 @@ FindResult KeyFile::relocate(KeyPosition& pos) {
     pos.page = found.page;
     pos.index = found.index;
     pos.version = found.version;
+    start_walk(pos);  // steps taken before the tree changed count no more
   } else {
     pos = std::move(found);
   }
@@ -419,8 +494,14 @@ bool KeyFile::next(KeyPosition& pos) {
 
 bool KeyFile::previous(KeyPosition& pos) {
   if (!pos.valid()) return false;
-  if (pos.version != version_) relocate(pos);
-  return step_back(pos);
+  if (pos.version == version_) return step_back(pos);
+  // The entry may have vanished: step back from where it would be, and keep
+  // the position as it was when nothing lies below it.
+  KeyPosition moved = pos;
+  relocate(moved);
+  if (!step_back(moved)) return false;
+  pos = std::move(moved);
+  return true;
 }
 
 bool KeyFile::seek_ordinal(uint32_t n, KeyPosition& pos) {

@@ -31,6 +31,7 @@
 
 #include "platform/files.h"
 #include "storage/catalogue.h"
+#include "storage/change_record.h"
 #include "storage/key_image.h"
 #include "storage/key_node.h"
 
@@ -51,6 +52,12 @@ struct KeyPosition {
   uint32_t record = 0;
   KeyImage image;
   uint64_t version = 0;
+  // Steps taken in one direction since the position was found. A walk that
+  // crosses more leaves than the file has pages, or delivers more entries
+  // than the key holds, is going round a cycle of damaged links.
+  uint64_t walked_leaves = 0;
+  uint64_t walked_entries = 0;
+  int heading = 0;  // +1 forward, -1 backward, 0 not walked yet
 
   bool valid() const { return page != 0; }
 };
@@ -77,8 +84,8 @@ class KeyFile {
   // header and the root. Returns 0; 46 when the file does not exist; the
   // operating system's code when it cannot be opened otherwise; 38 when the
   // header is shorter than 35 bytes or does not fit the key (entry size, M,
-  // levels, pages). An unreadable root stops the program with 38 and
-  // `stop_text`. On a non-zero result the key file is closed.
+  // levels, pages), or names a highest page the file's length does not hold. An unreadable root stops the
+  // program with 38 and `stop_text`. On a non-zero result the key file is closed.
   int open(const std::string& path, platform::Access access, std::string_view stop_text = "ERROR IN OPEN");
   void close();
   bool is_open() const { return file_ != nullptr; }
@@ -89,6 +96,10 @@ class KeyFile {
   // not fit stops with 38 "ERROR IN GETNODE"; a refused read with the
   // operating system's error.
   bool reload();
+
+  // Puts the open file's handle under `record`, which keeps each change's
+  // writes (change_record.h).
+  void record_changes(ChangeRecord& record) { file_ = record.wrap(std::move(file_)); }
 
   const KeyDef& key() const { return key_; }
   const std::string& path() const { return path_; }
@@ -101,7 +112,10 @@ class KeyFile {
 
   // The first entry not below `image` (without a record number: the first
   // entry with that image; with one: the first entry equal to the image with
-  // a record number not below it). Inner nodes are searched by image only.
+  // a record number not below it). Inner nodes are searched by image; where
+  // several of a node's entries carry the image itself, the child is the
+  // first whose highest entry is not below (image, record), so that a search
+  // among many equal images descends instead of walking their leaves.
   FindResult find(std::span<const uint8_t> image, KeyPosition& pos);
   FindResult find(std::span<const uint8_t> image, uint32_t record, KeyPosition& pos);
 
@@ -109,9 +123,11 @@ class KeyFile {
   bool first(KeyPosition& pos);
   bool last(KeyPosition& pos);
   // The entry after / before `pos`. False when there is none; `pos` then
-  // stays where it was. A position taken before the tree changed is found
-  // again first by its image and record number; if that entry is gone, next()
-  // gives the first entry above it and previous() the last entry below it.
+  // stays where it was (also when its entry has vanished). Repeated steps in
+  // one direction that cross more leaves than the file has pages, or deliver
+  // more entries than the key holds, stop with 38 "ERROR IN GETNODE". A position taken before the tree
+  // changed is found again first by its image and record number; if that entry is gone, next() gives the
+  // first entry above it and previous() the last entry below it.
   bool next(KeyPosition& pos);
   bool previous(KeyPosition& pos);
   // Finds the entry of `pos` again after the tree changed (no-op when
@@ -150,13 +166,22 @@ class KeyFile {
   bool step_forward(KeyPosition& pos);
   bool step_back(KeyPosition& pos);
   int leaf_lower_bound(const KeyNode& leaf, const uint8_t* image, uint32_t record, Match match) const;
+  int inner_bound(const KeyNode& node, const uint8_t* image, bool above) const;
+  // Whether the highest entry under `child`, a node on `level` (the root is
+  // on level 1), is not below (image, record) as `match` compares them.
+  bool holds_place(uint32_t child, int level, const uint8_t* image, uint32_t record, Match match);
 
   KeyNode read_node(uint32_t page);
   void write_node(const KeyNode& node);
   void clear_node(uint32_t page);
   void write_header();
   KeyNode new_node(uint32_t prev, uint32_t next, uint32_t parent);
-  uint32_t walk_limit() const { return header_.highest_page + 1; }
+  // Bounds every walk along the links of a level. OPEN checked the highest
+  // page against the file's length, and it grows only with written pages.
+  uint64_t walk_limit() const { return uint64_t{header_.highest_page} + 1; }
+  static void start_walk(KeyPosition& pos);
+  void cross_leaf(KeyPosition& pos) const;
+  void deliver(KeyPosition& pos, const KeyNode& leaf, int index) const;
 
   const uint8_t* normalized(std::span<const uint8_t> image);
   bool leaf_of_first(KeyNode& leaf);

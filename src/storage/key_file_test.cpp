@@ -6,6 +6,7 @@
 #include <numeric>
 #include <random>
 
+#include "platform/faulty_files.h"
 #include "storage/key_test_support.h"
 
 namespace storage {
@@ -323,6 +324,51 @@ TEST_F(KeyFileTest, ChangesWriteNodesThenTheHeaderAndLeaveFlushingToTheCaller) {
   EXPECT_EQ(recording.flushes, 1);
 }
 
+// Among many entries with one image, inserts and deletes find their place by
+// descending the tree, not by walking the leaves of the image: a few pages
+// per change instead of one per leaf.
+TEST_F(KeyFileTest, PlaceAmongEqualImagesIsFoundByDescending) {
+  const KeyImage same = text_image(TST_WIDE_KEY, "same");
+  auto keys = fresh(TST_WIDE_KEY);
+  for (uint32_t r = 2; r <= 2000; r += 2) keys->insert(same, r);  // 1,000 entries, 200 leaves
+  keys->insert(text_image(TST_WIDE_KEY, "zz"), 5000);
+  keys.reset();
+
+  platform::FaultyFiles counting(files_);
+  platform::services().files = &counting;
+  KeyFile k(TST_WIDE_KEY);
+  ASSERT_EQ(k.open(kPath, platform::Access::kReadWrite), 0);
+  ASSERT_GE(k.header().levels, 4);
+  const int before = counting.count(platform::FaultyFiles::Op::kRead);
+  k.insert(same, 2001);  // after every entry of the image
+  k.insert(same, 1001);  // in the middle
+  k.insert(same, 1);     // before them all
+  k.erase(same, 1000);
+  k.erase(same, 2000);
+  KeyPosition pos;
+  EXPECT_EQ(k.find(same, 1501, pos), FindResult::kGreater);
+  EXPECT_EQ(pos.record, 1502u);
+  const int reads = counting.count(platform::FaultyFiles::Op::kRead) - before;
+  EXPECT_LE(reads, 6 * 40) << "six searches among 200 leaves of one image";
+  k.close();
+  platform::services().files = &files_;
+
+  EXPECT_TRUE(check(kPath, TST_WIDE_KEY).empty());
+  KeyFile again(TST_WIDE_KEY);
+  ASSERT_EQ(again.open(kPath, platform::Access::kReadWrite), 0);
+  std::vector<uint32_t> want = {1};
+  for (uint32_t r = 2; r <= 1998; r += 2) {
+    if (r == 1000) continue;
+    want.push_back(r);
+    if (r == 1000 - 2) want.push_back(1001);
+  }
+  want.push_back(2001);
+  want.push_back(5000);
+  std::vector<uint32_t> got;
+  for (const Entry& e : walk_forward(again)) got.push_back(e.second);
+  EXPECT_EQ(got, want);
+}
+
 // ---- Damaged files ----------------------------------------------------------
 
 class DamagedKeyFile : public KeyFileTest {
@@ -367,9 +413,6 @@ TEST_F(DamagedKeyFile, StopsInsteadOfReadingBadPages) {
       {"next link cycle",
        [](DamagedKeyFile& t) { put_u32(t.page(t.first_leaf) + kNodeNextAt, t.first_leaf); },
        "ERROR IN GETNODE"},
-      {"file cut inside the last leaf",
-       [](DamagedKeyFile& t) { t.bytes().resize(t.header_last_leaf() * kKeyPageSize + 100); },
-       "ERROR IN GETNODE"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -384,6 +427,79 @@ TEST_F(DamagedKeyFile, StopsInsteadOfReadingBadPages) {
     });
     EXPECT_EQ(h.code, 38);
     EXPECT_EQ(h.text, c.text);
+  }
+}
+
+TEST_F(DamagedKeyFile, OpenRefusesAHighestPageBeyondTheFile) {
+  const struct {
+    const char* what;
+    void (*damage)(DamagedKeyFile&);
+  } cases[] = {
+      {"file cut inside the last leaf",
+       [](DamagedKeyFile& t) { t.bytes().resize(t.header_last_leaf() * kKeyPageSize + 100); }},
+      {"highest page 0xFFFFFFFE", [](DamagedKeyFile& t) { put_u32(&t.bytes()[8], 0xFFFFFFFE); }},
+      {"highest page 0xFFFFFFFF", [](DamagedKeyFile& t) { put_u32(&t.bytes()[8], 0xFFFFFFFF); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    build_then([](DamagedKeyFile&) {});
+    keys.reset();
+    c.damage(*this);
+    KeyFile reopened(TST_WIDE_KEY);
+    EXPECT_EQ(reopened.open(kPath, platform::Access::kReadWrite), 38);
+    EXPECT_FALSE(reopened.is_open());
+  }
+}
+
+// A leaf whose link leads back round (to itself, or to an earlier leaf) in a
+// key whose leaves all hold entries: walking on must stop with 38, however
+// the walk is driven (steps one call at a time, as NEXT, SKIP and the
+// reports make them).
+TEST_F(DamagedKeyFile, WalksRoundACycleOfLeavesStop) {
+  const struct {
+    const char* what;
+    bool forward;
+    void (*damage)(DamagedKeyFile&);
+  } cases[] = {
+      {"next link of the first leaf to itself", true,
+       [](DamagedKeyFile& t) { put_u32(t.page(t.first_leaf) + kNodeNextAt, t.first_leaf); }},
+      {"next link of the last leaf to the first", true,
+       [](DamagedKeyFile& t) { put_u32(t.page(t.header_last_leaf()) + kNodeNextAt, t.first_leaf); }},
+      {"previous link of the first leaf to the last", false,
+       [](DamagedKeyFile& t) { put_u32(t.page(t.first_leaf) + kNodePrevAt, t.header_last_leaf()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    build_then(c.damage);
+    int steps = 0;
+    ProgramHalt h = halt_of([&] {
+      KeyPosition pos;
+      bool ok = c.forward ? keys->first(pos) : keys->last(pos);
+      // 60 entries: far fewer steps than this end the walk unless it circles.
+      for (; ok && steps < 100000; ++steps) ok = c.forward ? keys->next(pos) : keys->previous(pos);
+    });
+    EXPECT_EQ(h.code, 38);
+    EXPECT_EQ(h.text, "ERROR IN GETNODE");
+    EXPECT_LE(steps, 200);
+  }
+}
+
+// Walking forward and back over the same leaves, or walking the whole key
+// again from a new start, is no cycle.
+TEST_F(DamagedKeyFile, LongWalksOverASoundKeyGoOn) {
+  build_then([](DamagedKeyFile&) {});
+  KeyPosition pos;
+  ASSERT_TRUE(keys->first(pos));
+  for (int round = 0; round < 20; ++round) {
+    int forward = 0, back = 0;
+    while (keys->next(pos)) ++forward;
+    while (keys->previous(pos)) ++back;
+    ASSERT_EQ(forward, 59);
+    ASSERT_EQ(back, 59);
+  }
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_TRUE(keys->next(pos));
+    ASSERT_TRUE(keys->previous(pos));
   }
 }
 

@@ -335,7 +335,11 @@ void KeyBuilder::spill() {
   sort_entries(items_.data(), scratch_.data(), count_, es_);
   if (!work_) {
     int error = 0;
-    work_ = platform::services().files->open(work_path_, platform::Access::kCreate, error);
+    // The work file is always a new file: a leftover of an interrupted
+    // rebuild (or anything planted under its name) is removed first, and
+    // whatever appears there before the create is refused, never written.
+    platform::services().files->remove(work_path_);
+    work_ = platform::services().files->open(work_path_, platform::Access::kCreateNew, error);
     if (!work_) build_stop(error);
   }
   write_or_stop(*work_, work_size_, items_.data(), count_ * es_);

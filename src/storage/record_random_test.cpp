@@ -133,11 +133,10 @@ struct Model {
     } else if (stay_previous && exists()) {
       found = pos;
     } else {
+      // Nothing below: the position stays where it was, also on a vanished
+      // entry (so that ADD and PUT then clear both flags).
       auto it = seq().lower_bound(*pos);
-      if (it != seq().begin())
-        found = *std::prev(it);
-      else if (it != seq().end())
-        pos = *it;  // a vanished first entry: the position moves above it
+      if (it != seq().begin()) found = *std::prev(it);
     }
     at_end = stay_previous = false;
     if (!found) {

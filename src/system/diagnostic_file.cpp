@@ -65,4 +65,13 @@ void append_diagnostic(const HaltLines& lines) {
   }
 }
 
+void append_note(const std::string& line) {
+  platform::Files* files = platform::services().files;
+  if (!files) return;
+  try {
+    append(*files, line + "\n\n");
+  } catch (const platform::ProgramAbort&) {
+  }
+}
+
 }  // namespace sys

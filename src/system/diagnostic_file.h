@@ -28,4 +28,8 @@ std::string diagnostic_entry(const HaltLines& lines, const std::string& machine,
 // be written is left as it is: the halt goes on regardless.
 void append_diagnostic(const HaltLines& lines);
 
+// Appends a note that is no halt (what a start-up repair mended): the line,
+// then the empty line that ends every entry. Failures are ignored as above.
+void append_note(const std::string& line);
+
 }  // namespace sys

@@ -1,7 +1,9 @@
 #include "platform/printer.h"
 #include "screen/screen_model.h"
+#include "storage/data_file.h"
 #include "storage/halt.h"
 #include "system/critical_prompt.h"
+#include "system/file_wait.h"
 #include "system/halt_window.h"
 #include "system/system.h"
 #include "system/system_state.h"
@@ -23,12 +25,14 @@ void install() {
   storage::set_halt_handler(halt_handler);
   platform::set_critical_error_handler(critical_prompt);
   screen::set_break_handler(on_break_in_accept);
+  storage::set_wait_handler(wait_for_file);
 }
 
 void uninstall() {
   storage::set_halt_handler(nullptr);
   platform::set_critical_error_handler(nullptr);
   screen::set_break_handler(nullptr);
+  storage::set_wait_handler(nullptr);
 }
 
 void set_machine_description(std::string description) {

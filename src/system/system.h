@@ -17,8 +17,10 @@
 namespace sys {
 
 // The system's name and version, on line 1 of the "Program Halt" window and
-// in the "Program Stop" title.
+// in the "Program Stop" title; `inventory --version` shows the same version.
+inline constexpr std::string_view kVersion = "1.0";
 inline constexpr std::string_view kVersionText = "INVENTORY 1.0";
+static_assert(kVersionText.ends_with(kVersion));
 
 // The diagnostic file a fatal error appends to, in the data directory.
 inline constexpr std::string_view kDiagnosticFileName = "INVENTRY.ERR";
@@ -42,8 +44,10 @@ void check_break();
 
 // Installs the runtime messages: the "Program Halt" window as storage's
 // halt handler, the critical-error prompt as platform's critical-error
-// handler, and the break check as the screen layer's break handler (ACCEPT
-// runs it before it waits for a key). uninstall() puts the defaults back.
+// handler, the break check as the screen layer's break handler (ACCEPT
+// runs it before it waits for a key), and the wait for a data file whose
+// header asks for one (file_wait.h) as the record engine's wait handler.
+// uninstall() puts the defaults back.
 // The report engine's break hook lives above this library: main() sets
 //   report::reports().break_check = sys::check_break;
 void install();

@@ -20,11 +20,19 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/posix/terminal_description.h"
 
 namespace platform {
 namespace {
 
 constexpr const char* kTooSmall = "Please make the terminal at least 80 x 25";
+
+// DECSCUSR: the shapes of the cursor in insert mode (and the calculator) and
+// in overwrite mode, both blinking like a PC text cursor, and the terminal's
+// own default, put back on exit.
+constexpr int kBlockCursorStyle = 1;
+constexpr int kUnderlineCursorStyle = 3;
+constexpr const char* kDefaultCursorStyle = "\x1b[0 q";
 
 // What the signal handlers and exit handler need to put the terminal back:
 // prepared at start-up, written with write(2) only.
@@ -80,6 +88,25 @@ void ensure_utf8_locale() {
   }
 }
 
+// The stream the screen is drawn on: standard output when it is a terminal,
+// otherwise the controlling terminal (so that `inventory >log 2>&1` still
+// shows its screen). The keyboard is standard input, which must be a
+// terminal. Throws std::runtime_error when there is no terminal to use.
+std::FILE* terminal_output(bool& owned) {
+  owned = false;
+  if (!isatty(STDIN_FILENO))
+    throw std::runtime_error("standard input is not a terminal; the program reads its keys from one");
+  if (isatty(STDOUT_FILENO)) return stdout;
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  std::FILE* tty = fd >= 0 ? fdopen(fd, "w") : nullptr;
+  if (!tty) {
+    if (fd >= 0) close(fd);
+    throw std::runtime_error("standard output is not a terminal and there is no controlling terminal");
+  }
+  owned = true;
+  return tty;
+}
+
 long now_ms() {
   struct timespec ts {};
   clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -102,6 +129,7 @@ struct CursesConsole::State {
   SCREEN* screen = nullptr;
   std::FILE* out = nullptr;
   std::FILE* in = nullptr;
+  bool owns_out = false;  // out is the controlling terminal, opened here
   WINDOW* pad = nullptr;
   ColourDepth depth = ColourDepth::kNone;
   CellGrid shown{};
@@ -111,13 +139,16 @@ struct CursesConsole::State {
   bool cursor_visible = false;
   int cursor_row = 0, cursor_column = 0;
   CursorShape cursor_shape = CursorShape::kUnderline;
+  std::string cursor_style;  // DECSCUSR with %p1 (terminfo Ss); empty: curs_set only
+  int style_sent = -1;       // the DECSCUSR number last sent
   KeyDecoder decoder;
   std::deque<int> ready;
   long last_byte_ms = 0;
   struct sigaction old_term {
   }, old_hup{}, old_winch{};
   bool restored = false;
-  std::string disable_keys;  // undoes the requests for unambiguous keys
+  bool asks_for_keys = false;  // the kitty protocol and modifyOtherKeys were asked for
+  int modify_other_keys = -1;  // the level before, as the terminal reported it; -1: unknown
 };
 
 CursesConsole::CursesConsole(ConsoleOptions options) : s_(std::make_unique<State>()) {
@@ -127,6 +158,9 @@ CursesConsole::CursesConsole(ConsoleOptions options) : s_(std::make_unique<State
   s.reads_keys = options.output == nullptr;
   s.out = options.output ? options.output : stdout;
   s.in = stdin;
+  if (s.reads_keys) {
+    s.out = terminal_output(s.owns_out);
+  }
   ensure_utf8_locale();
 
   int in_fd = fileno(s.in);
@@ -139,8 +173,19 @@ CursesConsole::CursesConsole(ConsoleOptions options) : s_(std::make_unique<State
     setenv("LINES", std::to_string(options.rows).c_str(), 1);
     setenv("COLUMNS", std::to_string(options.columns).c_str(), 1);
   }
+  // A terminal without cursor addressing (TERM=dumb) cannot show a screen;
+  // its description is read first, so that nothing is sent to it.
+  if (can_place_cursor(options.term, fileno(s.out)) == false) {
+    if (s.owns_out) std::fclose(s.out);
+    const char* type = options.term ? options.term : std::getenv("TERM");
+    throw std::runtime_error("the terminal type '" + std::string(type ? type : "") +
+                             "' cannot show a full screen");
+  }
   s.screen = newterm(options.term, s.out, s.in);
-  if (!s.screen) throw std::runtime_error("cannot start the terminal (is TERM set?)");
+  if (!s.screen) {
+    if (s.owns_out) std::fclose(s.out);
+    throw std::runtime_error("cannot start the terminal (is TERM set?)");
+  }
   set_term(s.screen);
   cbreak();
   noecho();
@@ -160,12 +205,10 @@ CursesConsole::CursesConsole(ConsoleOptions options) : s_(std::make_unique<State
   }
   if (s.depth == ColourDepth::k8) {
     assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-    for (int a = 0; a < 128; ++a) {
-      int pair = colour_pair(static_cast<uint8_t>(a), s.depth);
-      if (pair > 0 && (a & 0x08) == 0) {
-        init_pair(static_cast<short>(pair),
-                  static_cast<short>(terminal_colour(a & 15, s.depth, options.palette)),
-                  static_cast<short>(terminal_colour((a >> 4) & 7, s.depth, options.palette)));
+    for (int bg = 0; bg < 8; ++bg) {
+      for (int fg = 0; fg < 8; ++fg) {
+        int pair = eight_colour_pair(fg, bg);
+        if (pair > 0) init_pair(static_cast<short>(pair), static_cast<short>(fg), static_cast<short>(bg));
       }
     }
   } else if (s.depth != ColourDepth::kNone) {
@@ -193,21 +236,15 @@ CursesConsole::CursesConsole(ConsoleOptions options) : s_(std::make_unique<State
   }
 
   // The kitty keyboard protocol and modifyOtherKeys are asked for except on
-  // the Linux console, which would read the requests as other commands.
+  // the Linux console, which would read the requests as other commands. The
+  // modifyOtherKeys level in force is asked first (xterm answers), so that
+  // it can be put back on exit.
   const char* term_name = termname();
-  bool linux_console = term_name && std::strncmp(term_name, "linux", 5) == 0;
+  s.asks_for_keys = !(term_name && std::strncmp(term_name, "linux", 5) == 0);
   std::string enable = capability("smkx");
-  std::string reset = "\x1b[0m";
-  if (!linux_console) {
-    enable += "\x1b[>1u\x1b[>4;2m";
-    s.disable_keys = "\x1b[<u\x1b[>4;0m";
-    reset += s.disable_keys;
-  }
-  reset += capability("rmkx");
-  reset += capability("cnorm");
-  reset += capability("rmcup");
-  std::strncpy(restore_data.reset, reset.c_str(), sizeof restore_data.reset - 1);
-  restore_data.reset_length = std::strlen(restore_data.reset);
+  if (s.asks_for_keys) enable += "\x1b[?4m\x1b[>1u\x1b[>4;2m";
+  s.cursor_style = capability("Ss");
+  prepare_reset();
 
   if (s.reads_keys && restore_data.wake_pipe[0] < 0 && pipe(restore_data.wake_pipe) == 0) {
     fcntl(restore_data.wake_pipe[0], F_SETFL, O_NONBLOCK);
@@ -241,12 +278,42 @@ CursesConsole::CursesConsole(ConsoleOptions options) : s_(std::make_unique<State
 
 CursesConsole::~CursesConsole() { restore(); }
 
+// Undoes the requests for unambiguous keys: pops the kitty keyboard flags
+// and puts modifyOtherKeys back to the level the terminal reported, or,
+// without a report, to the terminal's configured level (CSI > 4 m).
+std::string CursesConsole::undo_key_requests() const {
+  const State& s = *s_;
+  if (!s.asks_for_keys) return "";
+  if (s.modify_other_keys < 0) return "\x1b[<u\x1b[>4m";
+  return "\x1b[<u\x1b[>4;" + std::to_string(s.modify_other_keys) + "m";
+}
+
+// The bytes the signal handlers write to put the terminal back.
+void CursesConsole::prepare_reset() {
+  State& s = *s_;
+  std::string reset = "\x1b[0m" + undo_key_requests();
+  if (!s.cursor_style.empty()) reset += kDefaultCursorStyle;
+  reset += capability("rmkx");
+  reset += capability("cnorm");
+  // Where there is no alternate screen (the Linux console, GNU screen with
+  // altscreen off) the screen would stay behind after a kill: clear it and
+  // home the cursor first. Where there is one, this clears only it.
+  reset += capability("clear");
+  reset += capability("rmcup");
+  const std::sig_atomic_t was_active = restore_data.active;
+  restore_data.active = 0;
+  std::strncpy(restore_data.reset, reset.c_str(), sizeof restore_data.reset - 1);
+  restore_data.reset_length = std::strlen(restore_data.reset);
+  restore_data.active = was_active;
+}
+
 void CursesConsole::restore() {
   State& s = *s_;
   if (s.restored) return;
   s.restored = true;
   restore_data.active = 0;
-  std::fputs(s.disable_keys.c_str(), s.out);
+  std::fputs(undo_key_requests().c_str(), s.out);
+  if (s.style_sent >= 0) std::fputs(kDefaultCursorStyle, s.out);
   std::fputs(capability("rmkx"), s.out);
   std::fflush(s.out);
   curs_set(1);
@@ -257,6 +324,10 @@ void CursesConsole::restore() {
   if (s.pad) delwin(s.pad);
   delscreen(s.screen);
   if (restore_data.have_termios) tcsetattr(restore_data.input_fd, TCSANOW, &restore_data.saved);
+  if (s.owns_out) {
+    std::fclose(s.out);
+    s.out = nullptr;
+  }
 }
 
 void CursesConsole::check_size() {
@@ -290,6 +361,7 @@ void CursesConsole::repaint() {
   if (s.cursor_visible) wmove(s.pad, s.cursor_row, s.cursor_column);
   pnoutrefresh(s.pad, 0, 0, 0, 0, kScreenRows - 1, kScreenColumns - 1);
   doupdate();
+  if (s.cursor_visible) send_cursor_style();
 }
 
 void CursesConsole::show(const CellGrid& cells) {
@@ -305,10 +377,12 @@ void CursesConsole::show(const CellGrid& cells) {
         if (((a >> 4) & 7) >= 4) attrs |= A_REVERSE;
         if (a & 0x08) attrs |= A_BOLD;
         break;
-      case ColourDepth::k8:
-        if (a & 0x08) attrs |= A_BOLD;
-        pair = static_cast<short>(colour_pair(a, s.depth));
+      case ColourDepth::k8: {
+        EightColours c = eight_colours(a, cells[i].character);
+        if (c.bold) attrs |= A_BOLD;
+        pair = static_cast<short>(eight_colour_pair(c.foreground, c.background));
         break;
+      }
       default:
         pair = static_cast<short>(colour_pair(a, s.depth));
     }
@@ -331,11 +405,29 @@ void CursesConsole::set_cursor(int row, int column, CursorShape shape) {
   s.cursor_row = row;
   s.cursor_column = column;
   s.cursor_shape = shape;
-  curs_set(shape == CursorShape::kBlock ? 2 : 1);
+  if (s.cursor_style.empty()) {
+    // Without DECSCUSR the very visible cursor is the block where there is
+    // one (the Linux console).
+    curs_set(shape == CursorShape::kBlock ? 2 : 1);
+  } else {
+    curs_set(1);
+  }
   if (s.too_small) return;
   wmove(s.pad, row, column);
   pnoutrefresh(s.pad, 0, 0, 0, 0, kScreenRows - 1, kScreenColumns - 1);
   doupdate();
+  send_cursor_style();
+}
+
+// Sends the cursor's shape when it differs from the one last sent.
+void CursesConsole::send_cursor_style() {
+  State& s = *s_;
+  if (s.cursor_style.empty()) return;
+  const int style = s.cursor_shape == CursorShape::kBlock ? kBlockCursorStyle : kUnderlineCursorStyle;
+  if (style == s.style_sent) return;
+  s.style_sent = style;
+  std::fputs(tiparm(s.cursor_style.c_str(), style), s.out);
+  std::fflush(s.out);
 }
 
 void CursesConsole::hide_cursor() {
@@ -349,14 +441,23 @@ void CursesConsole::beep(int, int duration_ms) {
   ::beep();
 }
 
+// Moves the keys the decoder has complete to the ready queue. While the
+// screen cannot be shown (the terminal is too small) a key is dropped with
+// a beep: the operator cannot see what it would do. A break still counts.
 void CursesConsole::decode_ready(bool timed_out) {
   State& s = *s_;
   for (int k; (k = s.decoder.next(timed_out)) != KeyDecoder::kNeedMore;) {
     if (k == KeyDecoder::kBreak) {
       if (s.options.signals) s.options.signals->raise_break();
+    } else if (s.too_small) {
+      beep(150, 160);
     } else {
       s.ready.push_back(k);
     }
+  }
+  if (s.decoder.reported_modify_other_keys() != s.modify_other_keys) {
+    s.modify_other_keys = s.decoder.reported_modify_other_keys();
+    prepare_reset();
   }
 }
 
@@ -371,12 +472,9 @@ void CursesConsole::read_available(int timeout_ms) {
     if (errno == EINTR) return;
     throw InputClosed{};
   }
-  if (fds[1].revents & POLLIN) {
-    char drain[64];
-    while (read(restore_data.wake_pipe[0], drain, sizeof drain) > 0) {
-    }
-    check_size();
-  }
+  // Keys are decoded as they arrive, before a size change is looked at, so
+  // that a key pressed while the screen was hidden is dropped even when the
+  // terminal grows back in the same moment.
   if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
     char bytes[256];
     ssize_t got = read(fileno(s.in), bytes, sizeof bytes);
@@ -386,6 +484,13 @@ void CursesConsole::read_available(int timeout_ms) {
     }
     s.decoder.feed(std::string_view(bytes, static_cast<size_t>(got)));
     s.last_byte_ms = now_ms();
+    decode_ready(false);
+  }
+  if (fds[1].revents & POLLIN) {
+    char drain[64];
+    while (read(restore_data.wake_pipe[0], drain, sizeof drain) > 0) {
+    }
+    check_size();
   }
 }
 

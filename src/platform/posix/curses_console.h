@@ -5,20 +5,35 @@
 // bytes from the terminal and decoded by KeyDecoder (ncurses' own key
 // decoding stays off). Needs a UTF-8 locale (falls back to C.UTF-8).
 //
+// The screen is drawn on standard output, or on the controlling terminal
+// (/dev/tty) when standard output is redirected; keys are read from
+// standard input, which must be a terminal. The constructor refuses (throws)
+// without a terminal, or with one that cannot place the cursor (TERM=dumb).
+//
 // A terminal larger than 80 x 25 shows the screen at its top left; a
 // smaller one shows one line asking for 80 x 25 until it is resized, then
-// the screen is repainted. The terminal is restored when the console is
-// destroyed, at exit(), on SIGTERM and SIGHUP, and after a crash signal.
+// the screen is repainted. Keys typed meanwhile are dropped with a beep
+// (Ctrl-C still sets the break flag). The terminal is restored when the
+// console is destroyed, at exit(), on SIGTERM and SIGHUP, and after a crash
+// signal; a kill also clears the screen, for terminals without an alternate
+// screen.
+//
+// The cursor is a block in insert mode and an underline in overwrite mode,
+// set with DECSCUSR where the terminal description has it (Ss); the
+// terminal's default cursor is put back on exit.
 //
 // Ctrl-C stays the interrupt key (SIGINT, see PosixSignals); Ctrl-\, Ctrl-Z,
 // Ctrl-V, Ctrl-O, Ctrl-S and Ctrl-Q arrive as keys. The console asks the
 // terminal for unambiguous keys (kitty keyboard protocol flag 1 and xterm's
 // modifyOtherKeys level 2) so that Ctrl-Enter and Ctrl-Esc can arrive, and
-// undoes both on every exit path.
+// undoes both on every exit path: the kitty flags are popped, and
+// modifyOtherKeys goes back to the level the terminal reported when asked
+// at start (xterm), or else to the terminal's configured level.
 
 #include <cstdio>
 #include <deque>
 #include <memory>
+#include <string>
 
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
@@ -72,6 +87,9 @@ class CursesConsole : public Terminal, public Keyboard, public Speaker {
   void decode_ready(bool timed_out);
   void check_size();
   void repaint();
+  void send_cursor_style();
+  std::string undo_key_requests() const;
+  void prepare_reset();
   std::unique_ptr<State> s_;
 };
 

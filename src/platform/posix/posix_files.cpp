@@ -185,12 +185,17 @@ std::unique_ptr<File> PosixFiles::open(const std::string& path, Access access, i
     case Access::kReadOnly:
       flags |= O_RDONLY;
       break;
-    case Access::kReadWrite:
     case Access::kReadWriteDenyWrite:
       flags |= O_RDWR;
       break;
+    case Access::kReadWrite:
+      flags |= O_RDWR | O_NOFOLLOW;
+      break;
     case Access::kCreate:
-      flags |= O_RDWR | O_CREAT;  // truncated below, once the lock shows nobody holds it
+      flags |= O_RDWR | O_CREAT | O_NOFOLLOW;  // truncated below, once the lock shows nobody holds it
+      break;
+    case Access::kCreateNew:
+      flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
       break;
   }
   int fd;
@@ -198,7 +203,10 @@ std::unique_ptr<File> PosixFiles::open(const std::string& path, Access access, i
     fd = ::open(path.c_str(), flags, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
-    error = open_error(path, errno);
+    // O_NOFOLLOW refuses a link with ELOOP, O_EXCL anything there with
+    // EEXIST: either way the program may not write that name.
+    const bool refused = (errno == ELOOP && (flags & O_NOFOLLOW)) || errno == EEXIST;
+    error = refused ? kAccessDenied : open_error(path, errno);
     return nullptr;
   }
   error = 0;

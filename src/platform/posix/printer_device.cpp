@@ -33,7 +33,9 @@ namespace {
 // A file or a device, opened for appending on the first write.
 class FilePrinter : public Printer {
  public:
-  explicit FilePrinter(std::string path) : path_(std::move(path)) {}
+  // own_file: the default file in the data directory, which the program
+  // creates itself and so must be a plain file, never reached through a link.
+  FilePrinter(std::string path, bool own_file) : path_(std::move(path)), own_file_(own_file) {}
   ~FilePrinter() override { close_target(); }
 
   WriteResult write(std::string_view bytes) override {
@@ -63,14 +65,24 @@ class FilePrinter : public Printer {
 
  private:
   std::optional<DeviceFailure> open_target() {
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY;
+    // The default file: a link in its place is refused (ELOOP), and a FIFO
+    // must not block the open before it is refused below.
+    if (own_file_) flags |= O_NOFOLLOW | O_NONBLOCK;
+    const int fd = ::open(path_.c_str(), flags, 0666);
     if (fd < 0) {
       const int error = errno;
+      if (error == ELOOP && own_file_) return not_ready(kAccessDenied);
       struct stat st {};
       return printer_open_failure(error, ::stat(path_.c_str(), &st) == 0 && S_ISCHR(st.st_mode));
     }
     struct stat st {};
-    device_ = fstat(fd, &st) == 0 && S_ISCHR(st.st_mode);
+    const bool known = fstat(fd, &st) == 0;
+    if (own_file_ && (!known || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, O_WRONLY | O_APPEND) != 0)) {
+      ::close(fd);
+      return not_ready(kAccessDenied);
+    }
+    device_ = known && S_ISCHR(st.st_mode);
     fd_ = fd;
     // A terminal line would turn each line feed into CR LF: print raw.
     if (isatty(fd_) && tcgetattr(fd_, &saved_) == 0) {
@@ -102,6 +114,7 @@ class FilePrinter : public Printer {
   }
 
   std::string path_;
+  bool own_file_;
   int fd_ = -1;
   bool device_ = false;
   bool restore_ = false;
@@ -233,10 +246,11 @@ std::unique_ptr<Printer> make_printer(const std::string& target, const std::stri
   if (target.empty()) {
     std::string dir = data_dir.empty() ? std::string(".") : data_dir;
     if (dir.back() != '/') dir += '/';
-    return std::make_unique<FilePrinter>(dir + kDefaultPrinterFile);
+    return std::make_unique<FilePrinter>(dir + kDefaultPrinterFile, true);
   }
   if (target[0] == '|') return std::make_unique<CommandPrinter>(target.substr(1));
-  return std::make_unique<FilePrinter>(target);
+  // A target the operator names may be a link or a device: it is followed.
+  return std::make_unique<FilePrinter>(target, false);
 }
 
 }  // namespace platform

@@ -3,6 +3,9 @@
 // with the program's --printer=TARGET switch:
 //
 //   (no switch)   the file PRINTER.TXT in the data directory, appended to;
+//                 it must be a plain file: a link or a device planted under
+//                 that name is refused (not ready, access denied), never
+//                 written through;
 //   PATH          a file (appended to, created when missing) or a device such
 //                 as /dev/usb/lp0; a relative path is taken from the current
 //                 directory. A terminal device is switched to raw output

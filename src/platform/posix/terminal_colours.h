@@ -21,8 +21,29 @@ int pc_to_ansi(int pc);
 // half maps to its dark form (the caller adds bold).
 int terminal_colour(int pc, ColourDepth depth, Palette palette);
 
-// The colour pair number of an attribute: 1-128 at k16 and k256; at k8,
-// 0-63 with pair 0 being light gray on black.
+// The colour pair number of an attribute at k16 and k256: 1-128.
 int colour_pair(uint8_t attribute, ColourDepth depth);
+
+// How a cell shows on an eight-colour terminal: ANSI colours 0-7 and
+// whether the foreground is bold (bright). Chosen so that every colour the
+// screens use stays readable there (brown, shown as olive yellow, becomes
+// red as a background), and the shading characters are never bold.
+struct EightColours {
+  int foreground;
+  int background;
+  bool bold;
+};
+EightColours eight_colours(uint8_t attribute, uint8_t character);
+
+// The contrast ratio (1 to 21, by relative luminance) of two ANSI colours
+// 0-15 as xterm shows them by default; the judge of readability on eight
+// colours. Below kMinimumContrast a text is hard to make out.
+double xterm_contrast(int foreground, int background);
+inline constexpr double kMinimumContrast = 2.0;
+
+// The colour pair of two ANSI colours 0-7 on an eight-colour terminal:
+// background * 8 + foreground, with light gray on black (the terminal's
+// default pair 0) and black on black exchanging places.
+int eight_colour_pair(int foreground, int background);
 
 }  // namespace platform

@@ -42,10 +42,17 @@ sleep 0.5
 t capture-pane -p -e -t e2e >"$work/capture"
 "$probe" check "$work/capture" || { cat -v "$work/capture" | head -15; fail "screen differs"; }
 
-# Too small a terminal asks for 80 x 25; back at full size the screen is repainted.
+# Too small a terminal asks for 80 x 25, and drops the keys typed meanwhile
+# (the operator cannot see what they would do); Ctrl-C still raises the
+# break, seen with the first key after the screen is back. Back at full
+# size the screen is repainted.
 t resize-window -t e2e -x 70 -y 20
 sleep 0.5
 t capture-pane -p -t e2e | head -1 | grep -q "at least 80 x 25" || fail "no request for a larger terminal"
+t send-keys -t e2e a
+t send-keys -t e2e Escape
+t send-keys -t e2e C-c
+sleep 0.5
 t resize-window -t e2e -x 100 -y 30
 sleep 0.5
 t capture-pane -p -e -t e2e >"$work/capture"
@@ -64,7 +71,7 @@ send C-c
 send x
 send q
 wait_log "key 113" 20 || fail "program did not read q"
-expected=$'ready\nkey 280\nkey 279\nkey 2049\nkey 284\nkey 285\nkey 261\nbreak\nkey 120\nkey 113'
+expected=$'ready\nbreak\nkey 280\nkey 279\nkey 2049\nkey 284\nkey 285\nkey 261\nbreak\nkey 120\nkey 113'
 [ "$(cat "$work/log")" = "$expected" ] || { echo "--- expected"; echo "$expected"; fail "keys differ"; }
 
 # After exit: normal screen with what was there before, cursor visible,

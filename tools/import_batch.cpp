@@ -1,0 +1,111 @@
+#include "tools/import_batch.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "platform/files.h"
+#include "platform/services.h"
+#include "storage/data_file.h"
+#include "storage/engine_support.h"
+#include "storage/record.h"
+#include "storage/record_ops.h"
+
+namespace tools {
+namespace {
+
+std::string apply_one_by_one(const storage::FileDef& file, const ImportBatch& batch) {
+  storage::Record& buffer = storage::globals().record(file.id);
+  const size_t length = file.record_length;
+  for (size_t i = 0; i < batch.size(); ++i) {
+    const uint8_t* bytes = batch.records.data() + i * length;
+    if (batch.replace[i] != 0 && storage::GET(file, static_cast<int32_t>(batch.replace[i])) != 0)
+      return "record " + std::to_string(batch.replace[i]) + " to replace cannot be read";
+    std::memcpy(buffer.bytes().data(), bytes, length);
+    int code = batch.replace[i] != 0 ? storage::PUT(file) : storage::ADD(file);
+    if (code != 0)
+      return "row " + std::to_string(i + 1) + " refused: " + std::string(storage::ERROR_TEXT()) + " (" +
+             std::to_string(code) + ")";
+  }
+  return {};
+}
+
+// Writes rows as new slots after the last one, in large writes through a
+// second handle of the data file; the caller then sets the header.
+std::string append_slots(const storage::FileDef& file, const ImportBatch& batch,
+                         const std::vector<size_t>& rows, uint32_t first) {
+  storage::DataFile& data = *storage::engine().file(file.id).data;
+  int error = 0;
+  std::unique_ptr<platform::File> out =
+      platform::services().files->open(data.path(), platform::Access::kReadWrite, error);
+  if (!out) return data.path() + ": cannot be opened for writing (error " + std::to_string(error) + ")";
+  const size_t length = file.record_length;
+  const size_t slot = data.header().slot_length;
+  const size_t per_chunk = std::max<size_t>(1, (size_t{1} << 20) / slot);
+  std::vector<uint8_t> chunk(per_chunk * slot, 0);
+  uint64_t at = data.header().data_offset + uint64_t{first - 1} * slot;
+  for (size_t done = 0; done < rows.size();) {
+    const size_t count = std::min(per_chunk, rows.size() - done);
+    for (size_t i = 0; i < count; ++i) {
+      uint8_t* p = chunk.data() + i * slot;
+      p[0] = storage::kSlotAdded;  // status, then a link of 0
+      std::memset(p + 1, 0, storage::kSlotPrefixLength - 1);
+      std::memcpy(p + storage::kSlotPrefixLength, batch.records.data() + rows[done + i] * length, length);
+    }
+    platform::IoResult r = out->write_at(at, chunk.data(), count * slot);
+    if (r.error) return data.path() + ": cannot be written (error " + std::to_string(r.error) + ")";
+    at += count * slot;
+    done += count;
+  }
+  if (int e = out->flush()) return data.path() + ": cannot be flushed (error " + std::to_string(e) + ")";
+  return {};
+}
+
+std::string apply_in_bulk(const storage::FileDef& file, const ImportBatch& batch) {
+  storage::OpenFile& of = storage::engine().file(file.id);
+  storage::mark_changing(of);
+  storage::Change change(of);
+  storage::DataFile& data = *of.data;
+  storage::Record rec(file);
+  const size_t length = file.record_length;
+  // Replacements, and additions while deleted slots are left to reuse, one
+  // slot at a time as PUT and ADD place them; the other additions at the end.
+  std::vector<size_t> appended;
+  for (size_t i = 0; i < batch.size(); ++i) {
+    if (batch.replace[i] == 0 && data.header().free_chain == 0) {
+      appended.push_back(i);
+      continue;
+    }
+    std::memcpy(rec.bytes().data(), batch.records.data() + i * length, length);
+    if (batch.replace[i] == 0) {
+      data.add_record(rec);
+      continue;
+    }
+    storage::SlotPrefix prefix = data.read_prefix(batch.replace[i]);
+    prefix.status |= storage::kSlotChanged;
+    data.write_slot(batch.replace[i], prefix, rec);
+  }
+  data.write_header();
+  data.flush();
+  if (!appended.empty()) {
+    std::string problem = append_slots(file, batch, appended, data.header().slot_count + 1);
+    if (!problem.empty()) return problem;
+    // The header from the slots: the slot count from the file's length, the
+    // highest record in use ... (the free chain is empty by now).
+    data.repair_header();
+    data.flush();
+  }
+  // Every key anew in one pass over the slots; BUILD then removes the marker.
+  storage::BUILD(file);
+  change.done();
+  return {};
+}
+
+}  // namespace
+
+std::string apply_import_batch(const storage::FileDef& file, const ImportBatch& batch, size_t bulk_rows) {
+  if (batch.size() == 0) return {};
+  return batch.size() >= bulk_rows ? apply_in_bulk(file, batch) : apply_one_by_one(file, batch);
+}
+
+}  // namespace tools

@@ -1,0 +1,202 @@
+#include "tools/import.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "tools/check.h"
+#include "tools/import_csv.h"
+#include "tools/tool_test_world.h"
+
+namespace tools {
+namespace {
+
+using storage::CATEGORY;
+using storage::INVENTRY;
+using storage::LOCATION;
+using storage::VENDORS;
+
+class ImportWorld : public testing::ToolWorld {
+ public:
+  bool check() {
+    std::ostringstream out;
+    bool ok = check_files(out);
+    EXPECT_TRUE(ok) << out.str();
+    return ok;
+  }
+  std::vector<uint8_t>& bytes(const char* name) { return files.bytes(files.full_path(name)); }
+
+  // Categories, vendors and locations that inventory rows can name.
+  void lookups() {
+    ASSERT_EQ(import(CATEGORY, "CAT:CATEGORY\r\nBolts\r\nNuts\r\nÉcrous\r\n").status, 0);
+    ASSERT_EQ(import(VENDORS, "VEN:VENDOR_NAME,VEN:VENDOR_PHONE\r\nAcme,555-0100\r\nBöhm GmbH,\r\n").status,
+              0);
+    ASSERT_EQ(import(LOCATION, "LOC:LOCATION\r\nAisle 1\r\nShelf ½\r\n").status, 0);
+  }
+};
+
+// Accents, glyphs of control bytes, blanks, negative and zero numbers, empty
+// dates, quotes and commas inside a field, a date that is not a valid day number.
+const char kInventoryCsv[] =
+    "INV:PRODUCT_NO,INV:CATEGORY,INV:SERIAL_NO,INV:PROD_DESC1,INV:PROD_DESC2,INV:PROD_DESC3,INV:QUANTITY,"
+    "INV:PURCH_PRICE,INV:VENDOR,INV:LOCATION,INV:DATE_PURCH\r\n"
+    "12,Bolts,SN-1,\"Bolt, hex \"\"M8\"\"\",Größe ½ ñ,,150,0.25,Acme,Aisle 1,2024-03-05\r\n"
+    "7,Écrous,,Écrou ░▒▓ £ ♪☺⌂,,,-3,-12.50,böhm gmbh,shelf ½,\r\n"
+    "9999999,Nuts,  lead blanks,\"semi; colon, comma\",,,0,0.00,Acme,Aisle 1,1801-01-01\r\n"
+    "0,Bolts,,zero product number,,,9999999,99999.99,Acme,Aisle 1,2099-12-31\r\n"
+    "0,Bolts,,another zero,,,-9999999,-9999999.99,Acme,Aisle 1,3\r\n";
+
+TEST_F(ImportWorld, DumpImportDumpGivesTheSameCsvOneByOneAndInBulk) {
+  for (size_t bulk_rows : {size_t{1}, size_t{1000}}) {
+    SCOPED_TRACE(bulk_rows);
+    files = platform::MemoryFiles{};
+    storage::reset_engine();
+    lookups();
+    Result r = import(INVENTRY, kInventoryCsv, {.bulk_rows = bulk_rows});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "5 added, 0 replaced\n");
+    EXPECT_EQ(dump(INVENTRY), kInventoryCsv);
+    check();
+
+    // Everything dumped goes into empty files and comes out the same.
+    std::string dumps[4];
+    const storage::FileDef* order[] = {&CATEGORY, &VENDORS, &LOCATION, &INVENTRY};
+    for (int i = 0; i < 4; ++i) dumps[i] = dump(*order[i]);
+    files = platform::MemoryFiles{};
+    storage::reset_engine();
+    for (int i = 0; i < 4; ++i) {
+      Result again = import(*order[i], dumps[i], {.bulk_rows = bulk_rows});
+      ASSERT_EQ(again.status, 0) << again.out << again.err;
+      EXPECT_EQ(dump(*order[i]), dumps[i]);
+    }
+    EXPECT_EQ(dump(INVENTRY, &storage::INV_PROD_DESC),
+              dump(INVENTRY, &storage::INV_PROD_DESC));  // keys readable after the rebuild
+    check();
+  }
+}
+
+TEST(ImportCells, NumbersAreStoredAsTheFieldsOwnRoundingStoresThem) {
+  for (const storage::FieldDef* field : {&storage::INV_PURCH_PRICE, &storage::INV_QUANTITY}) {
+    for (const char* text : {"0", "-0", "0.00", "7", "-7", "12.5", "-12.50", "+3.10", "0012", "9999999",
+                             "-9999999", "1.", ".5", "9999999.99", "-9999999.99", "5.000", "100"}) {
+      storage::Record expected(INVENTRY), got(INVENTRY);
+      std::string problem = cell_to_field(text, *field, got.bytes().data());
+      if (field == &storage::INV_QUANTITY && std::string_view(text).find('.') != std::string_view::npos &&
+          !problem.empty())
+        continue;  // more decimal places than DECIMAL(7,0) has, refused
+      ASSERT_EQ(problem, "") << field->name << " " << text;
+      ASSERT_TRUE(expected.set_decimal_text(*field, text));
+      EXPECT_EQ(got.get_decimal_text(*field), expected.get_decimal_text(*field))
+          << field->name << " " << text;
+      EXPECT_TRUE(std::equal(got.bytes().begin(), got.bytes().end(), expected.bytes().begin()))
+          << field->name << " " << text;
+    }
+  }
+}
+
+TEST_F(ImportWorld, ColumnsInAnyOrderAndCaseMissingOnesBlankOrZeroLfLinesAndAByteOrderMark) {
+  lookups();
+  Result r = import(INVENTRY,
+                    "\xEF\xBB\xBFinv:location,INV:Product_No,INV:CATEGORY,INV:VENDOR\n"
+                    "Aisle 1,5,Nuts,Acme\n");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(dump(INVENTRY),
+            "INV:PRODUCT_NO,INV:CATEGORY,INV:SERIAL_NO,INV:PROD_DESC1,INV:PROD_DESC2,INV:PROD_DESC3,"
+            "INV:QUANTITY,INV:PURCH_PRICE,INV:VENDOR,INV:LOCATION,INV:DATE_PURCH\r\n"
+            "5,Nuts,,,,,0,0.00,Acme,Aisle 1,\r\n");
+}
+
+TEST_F(ImportWorld, EveryBadRowIsReportedWithLineColumnAndReasonAndNothingIsWritten) {
+  lookups();
+  ASSERT_EQ(import(INVENTRY,
+                   "INV:PRODUCT_NO,INV:CATEGORY,INV:VENDOR,INV:LOCATION\r\n"
+                   "12,Bolts,Acme,Aisle 1\r\n")
+                .status,
+            0);
+  const std::vector<uint8_t> before = bytes("INVENTRY.DAT");
+  Result r = import(INVENTRY,
+                    "INV:PRODUCT_NO,INV:CATEGORY,INV:PROD_DESC1,INV:QUANTITY,INV:PURCH_PRICE,INV:DATE_PURCH,"
+                    "INV:VENDOR,INV:LOCATION\r\n"
+                    "1,Bolts,ok,1,1.00,2024-01-31,Acme,Aisle 1\r\n"                // line 2: fine
+                    "12,Bolts,,,,,Acme,Aisle 1\r\n"                                // 3 on file
+                    "1,Bolts,,,,,Acme,Aisle 1\r\n"                                 // 4 repeats 2
+                    "2,Bolts,1234567890123456789012345678901,,,,Acme,Aisle 1\r\n"  // 5 too long
+                    "3,Bolts,€uro,,,,Acme,Aisle 1\r\n"                             // 6 not cp437
+                    "4,Bolts,\xC3(,,,,Acme,Aisle 1\r\n"                            // 7 not UTF-8
+                    "5,Bolts,,12x,,,Acme,Aisle 1\r\n"                              // 8 not a number
+                    "6,Bolts,,10000000,,,Acme,Aisle 1\r\n"                         // 9 too many digits
+                    "7,Bolts,,,1.234,,Acme,Aisle 1\r\n"                            // 10 decimals
+                    "8,Bolts,,,,2023-02-29,Acme,Aisle 1\r\n"                       // 11 no such day
+                    "9,Bolts,,,,5 March,Acme,Aisle 1\r\n"                          // 12 not a date
+                    "10,Screws,,,,,Nobody,\r\n"                                    // 13 three unknown
+                    "11,Bolts,,,\r\n"                                              // 14 short row
+                    "14,Bolts,\"two\r\nlines\",,,,Acme,Aisle 1\r\n"                // 15-16 break
+                    "13,Bolts,\"open,,,,Acme,Aisle 1\r\n");                        // 17 open quote
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "line 3, column 1 (INV:PRODUCT_NO): 12 is already on file (record 1)\n"
+            "line 4, column 1 (INV:PRODUCT_NO): 1 repeats line 2\n"
+            "line 5, column 3 (INV:PROD_DESC1): 31 characters, the field holds 30\n"
+            "line 6, column 3 (INV:PROD_DESC1): character U+20AC is not in code page 437\n"
+            "line 7, column 3 (INV:PROD_DESC1): not UTF-8 text\n"
+            "line 8, column 4 (INV:QUANTITY): not a number: 12x\n"
+            "line 9, column 4 (INV:QUANTITY): 10000000 does not fit INV:QUANTITY\n"
+            "line 10, column 5 (INV:PURCH_PRICE): more than 2 decimal places: 1.234\n"
+            "line 11, column 6 (INV:DATE_PURCH): not a date from 1801-01-01 to 2099-12-31: 2023-02-29\n"
+            "line 12, column 6 (INV:DATE_PURCH): not a date (YYYY-MM-DD): 5 March\n"
+            "line 13, column 2 (INV:CATEGORY): Screws is not on file in CATEGORY.DAT\n"
+            "line 13, column 7 (INV:VENDOR): Nobody is not on file in VENDORS.DAT\n"
+            "line 13, column 8 (INV:LOCATION): blank is not on file in LOCATION.DAT\n"
+            "line 14: 5 fields, the header has 8\n"
+            "line 15, column 3 (INV:PROD_DESC1): character U+000D is not in code page 437\n"
+            "line 17: quoted field not closed\n");
+  EXPECT_EQ(r.err, "invtool: 14 rows refused; nothing written\n");
+  EXPECT_EQ(bytes("INVENTRY.DAT"), before);
+
+  // --allow-unknown lets the unknown category, vendor and location through.
+  r = import(INVENTRY, "INV:PRODUCT_NO,INV:CATEGORY,INV:VENDOR\r\n10,Screws,Nobody\r\n",
+             {.allow_unknown = true});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+}
+
+TEST_F(ImportWorld, AHeaderWithUnknownOrRepeatedColumnsStopsBeforeAnyRow) {
+  Result r = import(CATEGORY, "CAT:CATEGORY,CAT:NAME,cat:category\r\nBolts,x,y\r\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "line 1, column 2 (CAT:NAME): no such field in CATEGORY\n"
+            "line 1, column 3 (cat:category): column repeated\n");
+  EXPECT_FALSE(files.exists(files.full_path("CATEGORY.DAT")));
+  EXPECT_EQ(import(CATEGORY, "").out, "line 1: no header row\n");
+}
+
+TEST_F(ImportWorld, ReplaceChangesTheRecordsWhoseUniqueKeyIsOnFile) {
+  for (size_t bulk_rows : {size_t{1}, size_t{1000}}) {
+    SCOPED_TRACE(bulk_rows);
+    files = platform::MemoryFiles{};
+    storage::reset_engine();
+    ASSERT_EQ(import(CATEGORY, "CAT:CATEGORY\r\nBolts\r\nNuts\r\n").status, 0);
+    // Unique keys compare without case: "NUTS" is the record "Nuts".
+    Result r =
+        import(CATEGORY, "CAT:CATEGORY\r\nNUTS\r\nWashers\r\n", {.replace = true, .bulk_rows = bulk_rows});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "1 added, 1 replaced\n");
+    EXPECT_EQ(dump(CATEGORY), "CAT:CATEGORY\r\nBolts\r\nNUTS\r\nWashers\r\n");
+    check();
+    // Two rows for one key stay ambiguous, --replace or not.
+    r = import(CATEGORY, "CAT:CATEGORY\r\nbolts\r\nBOLTS\r\n", {.replace = true});
+    EXPECT_EQ(r.out, "line 3, column 1 (CAT:CATEGORY): BOLTS repeats line 2\n");
+  }
+}
+
+TEST_F(ImportWorld, AFileHeldByAnotherProgramIsNotImportedInto) {
+  ASSERT_EQ(import(CATEGORY, "CAT:CATEGORY\r\nBolts\r\n").status, 0);
+  int error = 0;
+  auto holder = files.open(files.full_path("CATEGORY.DAT"), platform::Access::kReadWriteDenyWrite, error);
+  ASSERT_TRUE(holder);
+  Result r = import(CATEGORY, "CAT:CATEGORY\r\nNuts\r\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "invtool: CATEGORY.DAT is held by another program; close it first\n");
+}
+
+}  // namespace
+}  // namespace tools

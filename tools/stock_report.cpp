@@ -1,0 +1,287 @@
+#include "tools/stock_report.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/services.h"
+#include "storage/catalogue.h"
+#include "storage/data_file.h"
+#include "storage/field_storage.h"
+#include "tools/data_reader.h"
+#include "tools/dump.h"
+
+namespace tools {
+namespace {
+
+using storage::FieldDef;
+
+// An extended price at or beyond this many cents does not fit its picture
+// and adds nothing to the printed total.
+constexpr int64_t kExtendedOverflowCents = 10'000'000'000;
+
+struct Options {
+  bool csv = false;
+  const FieldDef* by = nullptr;  // value report
+  bool low_stock = false;
+  int64_t below = 0;
+};
+
+std::string trimmed(const FieldDef& f, const uint8_t* record) {
+  std::string s = storage::unpack_string(record + f.offset, f.length);
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+// The value as the keys store and compare it: the whole field, letters a..z
+// as A..Z.
+std::string folded(const FieldDef& f, const uint8_t* record) {
+  std::string s = storage::unpack_string(record + f.offset, f.length);
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+int64_t scaled(const FieldDef& f, const uint8_t* record) {
+  return storage::unpack_decimal_scaled(record + f.offset, f.digits, f.decimals);
+}
+
+std::string cents_text(int64_t cents) {
+  char text[32];
+  uint64_t magnitude = cents < 0 ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
+  std::snprintf(text, sizeof text, "%s%llu.%02llu", cents < 0 ? "-" : "",
+                static_cast<unsigned long long>(magnitude / 100),
+                static_cast<unsigned long long>(magnitude % 100));
+  return text;
+}
+
+// Code page 437 text as UTF-8, padded (left-aligned) or right-aligned to
+// `width` characters.
+std::string cell(const std::string& cp437, size_t width, bool right = false) {
+  std::string pad(cp437.size() < width ? width - cp437.size() : 0, ' ');
+  std::string utf8 = platform::cp437_to_utf8(cp437);
+  return right ? pad + utf8 : utf8 + pad;
+}
+
+// Reads every live product with a product number; returns an empty string or
+// why the file cannot be read.
+std::string for_each_product(const std::function<void(const uint8_t*, uint32_t)>& each) {
+  platform::Files& files = *platform::services().files;
+  std::string path = files.full_path("INVENTRY.DAT");
+  int error = 0;
+  std::unique_ptr<platform::File> file = files.open(path, platform::Access::kReadOnly, error);
+  if (!file) return path + ": cannot be opened (error " + std::to_string(error) + ")";
+  DataHeaderView view;
+  std::string problem = read_data_header(*file, storage::INVENTRY, view);
+  if (!problem.empty()) return path + ": " + problem;
+  bool read = for_each_slot(*file, view, [&](const SlotView& s) {
+    if (s.status & storage::kSlotDeleted) return;
+    if (scaled(storage::INV_PRODUCT_NO, s.record) == 0) return;
+    each(s.record, s.number);
+  });
+  return read ? std::string() : path + ": slots cannot be read";
+}
+
+struct Group {
+  std::string name;  // code page 437, the first product's spelling
+  int64_t products = 0;
+  int64_t quantity = 0;
+  int64_t cents = 0;
+};
+
+int value_report(const Options& o, std::ostream& out, std::ostream& err) {
+  std::unordered_map<std::string, Group> groups;
+  Group total;
+  std::string problem = for_each_product([&](const uint8_t* record, uint32_t) {
+    int64_t quantity = scaled(storage::INV_QUANTITY, record);
+    int64_t cents = quantity * scaled(storage::INV_PURCH_PRICE, record);
+    if (cents >= kExtendedOverflowCents || cents <= -kExtendedOverflowCents) cents = 0;
+    auto [it, fresh] = groups.try_emplace(folded(*o.by, record));
+    Group& g = it->second;
+    if (fresh) g.name = trimmed(*o.by, record);
+    for (Group* each : {&g, &total}) {
+      ++each->products;
+      each->quantity += quantity;
+      each->cents += cents;
+    }
+  });
+  if (!problem.empty()) {
+    err << "invtool: " << problem << "\n";
+    return 1;
+  }
+  std::vector<std::pair<std::string, Group>> sorted(groups.begin(), groups.end());
+  std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+  std::string heading = o.by == &storage::INV_CATEGORY   ? "CATEGORY"
+                        : o.by == &storage::INV_LOCATION ? "LOCATION"
+                                                         : "VENDOR";
+  std::string text;
+  if (o.csv) {
+    text = heading + ",PRODUCTS,QUANTITY,VALUE\r\n";
+    auto row = [&](const std::string& name, const Group& g) {
+      text += csv_field(platform::cp437_to_utf8(name)) + "," + std::to_string(g.products) + "," +
+              std::to_string(g.quantity) + "," + cents_text(g.cents) + "\r\n";
+    };
+    for (const auto& [key, g] : sorted) row(g.name, g);
+    row("TOTAL", total);
+  } else {
+    const size_t width = std::max<size_t>(o.by->length, 8);
+    auto row = [&](const std::string& name, const std::string& products, const std::string& quantity,
+                   const std::string& value) {
+      text += cell(name, width) + " " + cell(products, 9, true) + " " + cell(quantity, 15, true) + " " +
+              cell(value, 20, true) + "\n";
+    };
+    row(heading, "PRODUCTS", "QUANTITY", "VALUE");
+    for (const auto& [key, g] : sorted)
+      row(g.name.empty() ? "(blank)" : g.name, std::to_string(g.products), std::to_string(g.quantity),
+          cents_text(g.cents));
+    row("TOTAL", std::to_string(total.products), std::to_string(total.quantity), cents_text(total.cents));
+  }
+  out << text;
+  return 0;
+}
+
+// The phone number of each vendor name (folded), from the first record of
+// that name in VEN:NAME order: the lowest record number among equal names.
+std::unordered_map<std::string, std::string> vendor_phones(std::string& problem) {
+  std::unordered_map<std::string, std::string> phones;
+  platform::Files& files = *platform::services().files;
+  std::string path = files.full_path("VENDORS.DAT");
+  if (!files.exists(path)) return phones;
+  int error = 0;
+  std::unique_ptr<platform::File> file = files.open(path, platform::Access::kReadOnly, error);
+  if (!file) {
+    problem = path + ": cannot be opened (error " + std::to_string(error) + ")";
+    return phones;
+  }
+  DataHeaderView view;
+  problem = read_data_header(*file, storage::VENDORS, view);
+  if (!problem.empty()) {
+    problem = path + ": " + problem;
+    return phones;
+  }
+  if (!for_each_slot(*file, view, [&](const SlotView& s) {
+        if (!(s.status & storage::kSlotDeleted))
+          phones.try_emplace(folded(storage::VEN_VENDOR_NAME, s.record),
+                             trimmed(storage::VEN_VENDOR_PHONE, s.record));
+      }))
+    problem = path + ": slots cannot be read";
+  return phones;
+}
+
+int low_stock_report(const Options& o, std::ostream& out, std::ostream& err) {
+  struct Low {
+    std::string category, description;  // folded: the sort key
+    uint32_t record;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Low> lows;
+  std::string problem = for_each_product([&](const uint8_t* record, uint32_t number) {
+    if (scaled(storage::INV_QUANTITY, record) >= o.below) return;
+    lows.push_back({folded(storage::INV_CATEGORY, record), folded(storage::INV_PROD_DESC1, record), number,
+                    std::vector<uint8_t>(record, record + storage::INVENTRY.record_length)});
+  });
+  std::unordered_map<std::string, std::string> phones;
+  if (problem.empty()) phones = vendor_phones(problem);
+  if (!problem.empty()) {
+    err << "invtool: " << problem << "\n";
+    return 1;
+  }
+  std::sort(lows.begin(), lows.end(), [](const Low& a, const Low& b) {
+    if (a.category != b.category) return a.category < b.category;
+    if (a.description != b.description) return a.description < b.description;
+    return a.record < b.record;
+  });
+
+  std::string text;
+  auto number = [](const FieldDef& f, const uint8_t* r) {
+    return storage::unpack_decimal_text(r + f.offset, f.digits, f.decimals);
+  };
+  if (o.csv) {
+    text = "CATEGORY,DESCRIPTION,PRODUCT_NO,QUANTITY,VENDOR,PHONE\r\n";
+  } else {
+    text = cell("CATEGORY", 12) + " " + cell("DESCRIPTION", 30) + " " + cell("PRODUCT#", 8, true) + " " +
+           cell("QUANTITY", 8, true) + " " + cell("VENDOR", 20) + " PHONE\n";
+  }
+  for (const Low& l : lows) {
+    const uint8_t* r = l.bytes.data();
+    auto phone = phones.find(folded(storage::INV_VENDOR, r));
+    std::string phone_text = phone == phones.end() ? std::string() : phone->second;
+    std::string fields[] = {trimmed(storage::INV_CATEGORY, r),  trimmed(storage::INV_PROD_DESC1, r),
+                            number(storage::INV_PRODUCT_NO, r), number(storage::INV_QUANTITY, r),
+                            trimmed(storage::INV_VENDOR, r),    phone_text};
+    if (o.csv) {
+      for (int i = 0; i < 6; ++i) text += (i ? "," : "") + csv_field(platform::cp437_to_utf8(fields[i]));
+      text += "\r\n";
+    } else {
+      std::string line = cell(fields[0], 12) + " " + cell(fields[1], 30) + " " + cell(fields[2], 8, true) +
+                         " " + cell(fields[3], 8, true) + " " + cell(fields[4], 20) + " " +
+                         cell(fields[5], 0);
+      line.erase(line.find_last_not_of(' ') + 1);
+      text += line + "\n";
+    }
+  }
+  out << text;
+  return 0;
+}
+
+bool parse(const std::vector<std::string>& words, Options& o, std::string& error) {
+  if (words.empty()) {
+    error = "report wants value --by category|location|vendor, or low-stock --below N";
+    return false;
+  }
+  bool by_given = false, below_given = false;
+  for (size_t i = 1; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    if (w == "--csv") {
+      o.csv = true;
+    } else if (w == "--by" && i + 1 < words.size() && words[0] == "value") {
+      const std::string& by = words[++i];
+      o.by = by == "category"   ? &storage::INV_CATEGORY
+             : by == "location" ? &storage::INV_LOCATION
+             : by == "vendor"   ? &storage::INV_VENDOR
+                                : nullptr;
+      if (!o.by) {
+        error = "--by takes category, location or vendor, not " + by;
+        return false;
+      }
+      by_given = true;
+    } else if (w == "--below" && i + 1 < words.size() && words[0] == "low-stock") {
+      const std::string& n = words[++i];
+      auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), o.below);
+      if (ec != std::errc() || end != n.data() + n.size()) {
+        error = "--below takes a whole number, not " + n;
+        return false;
+      }
+      below_given = true;
+    } else {
+      error = "report " + words[0] + " does not take " + w;
+      return false;
+    }
+  }
+  o.low_stock = words[0] == "low-stock";
+  if (words[0] == "value" && by_given) return true;
+  if (o.low_stock && below_given) return true;
+  error = "report wants value --by category|location|vendor, or low-stock --below N";
+  return false;
+}
+
+}  // namespace
+
+int stock_report(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+  Options o;
+  std::string error;
+  if (!parse(words, o, error)) {
+    err << "invtool: " << error << "\n";
+    return 2;
+  }
+  return o.low_stock ? low_stock_report(o, out, err) : value_report(o, out, err);
+}
+
+}  // namespace tools

@@ -1,0 +1,67 @@
+#pragma once
+// Test support for the invtool commands: a fresh record engine on in-memory
+// files (the data directory), a clock that stands still and a recording
+// printer, with helpers that import CSV text into a file and dump it back.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/memory_files.h"
+#include "platform/recording_printer.h"
+#include "platform/services.h"
+#include "report/engine.h"
+#include "storage/engine.h"
+#include "storage/record.h"
+#include "tools/dump.h"
+#include "tools/import.h"
+
+namespace tools::testing {
+
+class ToolWorld : public ::testing::Test {
+ public:
+  ToolWorld() : scope_(services()) {
+    storage::reset_engine();
+    storage::globals() = storage::Globals{};
+    report::reports() = report::Reports{};
+  }
+  ~ToolWorld() override { storage::reset_engine(); }
+
+  struct Result {
+    int status;
+    std::string out, err;
+  };
+  Result import(const storage::FileDef& file, const std::string& csv, ImportOptions options = {}) {
+    std::ostringstream out, err;
+    int status = import_csv(file, csv, options, out, err);
+    return {status, out.str(), err.str()};
+  }
+  // Rows that must go in; values not on file in the lookup files are let in.
+  void load(const storage::FileDef& file, const std::string& csv) {
+    Result r = import(file, csv, {.allow_unknown = true});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+  }
+  std::string dump(const storage::FileDef& file, const storage::KeyDef* key = nullptr) {
+    std::ostringstream out;
+    EXPECT_EQ(dump_file(file, key, out), "");
+    return out.str();
+  }
+
+  platform::MemoryFiles files;
+  platform::RecordingPrinter printer;
+
+ private:
+  platform::Services services() {
+    platform::Services s;
+    s.files = &files;
+    s.clock = &clock_;
+    s.printer = &printer;
+    return s;
+  }
+  platform::FixedClock clock_{platform::DateTime{2024, 3, 5, 14, 7, 9, 25}};
+  platform::ServicesScope scope_;
+};
+
+}  // namespace tools::testing
