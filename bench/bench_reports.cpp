@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "inventory_generator.h"
+#include "platform/cached_files.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/posix/posix_files.h"
@@ -124,7 +125,9 @@ class InventoryOnDisk {
     char pattern[] = "/tmp/bench_reports_XXXXXX";
     if (!::mkdtemp(pattern)) fail("cannot make a directory under /tmp");
     dir_ = pattern;
-    files_ = std::make_unique<platform::PosixFiles>(dir_);
+    disk_ = std::make_unique<platform::PosixFiles>(dir_);
+    // The read cache as the program installs it (INV_CACHE: megabytes, 0 for none).
+    files_ = std::make_unique<platform::CachedFiles>(*disk_, bench::cache_budget());
     platform::Services services;
     services.files = files_.get();
     services.clock = &clock_;
@@ -167,7 +170,8 @@ class InventoryOnDisk {
 
  private:
   std::string dir_;
-  std::unique_ptr<platform::PosixFiles> files_;
+  std::unique_ptr<platform::PosixFiles> disk_;
+  std::unique_ptr<platform::CachedFiles> files_;
   platform::FixedClock clock_{{1989, 10, 5}};
 };
 

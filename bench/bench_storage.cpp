@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench/inventory_generator.h"
+#include "platform/cached_files.h"
 #include "platform/files.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/system_clock.h"
@@ -177,11 +178,17 @@ void fill_data_file(const storage::FileDef& def, uint32_t count,
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // Phases (d) to (g) run unless a first argument names the phases to run
+  // besides (a) to (c), which lay the ground: "bench_storage bc" skips them.
+  const std::string phases = argc > 1 ? argv[1] : "bcdefg";
   std::string dir_template = "/tmp/inv_bench_XXXXXX";
   if (!mkdtemp(dir_template.data())) fail("cannot make a directory under /tmp");
   const std::string dir = dir_template;
-  platform::PosixFiles files(dir);
+  platform::PosixFiles disk(dir);
+  // The read cache as the program installs it; INV_CACHE (megabytes, 0 for
+  // none) sets its budget, so that one binary measures with and without.
+  platform::CachedFiles files(disk, bench::cache_budget());
   platform::SystemClock clock;
   platform::Services services;
   services.files = &files;
@@ -298,80 +305,88 @@ int main() {
   });
   row("(c) 100,000 random GET by INV:PROD_NO", ours, ref, "<= 0.2");
 
-  // ---- (d) durable single adds ----
-  constexpr uint32_t kAdds = 2'000;
-  ours = measure([&] {
-    for (uint32_t i = rows; i < rows + kAdds; ++i) {
-      gen.fill(i, inv);
-      if (storage::ADD(storage::INVENTRY) != 0) fail("ADD");
-    }
-  });
-  sql(db, "PRAGMA journal_mode=WAL");
-  sql(db, "PRAGMA synchronous=FULL");
-  Measure wal = measure([&] { insert_rows(db, insert, gen, rows, rows + kAdds, false); });
-  row("(d) 2,000 ADD / INSERT, WAL, sync FULL", ours, wal, "<= 0.7");
-  sql(db, "PRAGMA journal_mode=DELETE");
-  sql(db, "PRAGMA synchronous=FULL");
-  Measure journal = measure([&] { insert_rows(db, insert, gen, rows + kAdds, rows + 2 * kAdds, false); });
-  row("(d) 2,000 ADD / INSERT, rollback journal", ours, journal, "-");
+  if (phases.find('d') != std::string::npos) {
+    // ---- (d) durable single adds ----
+    constexpr uint32_t kAdds = 2'000;
+    ours = measure([&] {
+      for (uint32_t i = rows; i < rows + kAdds; ++i) {
+        gen.fill(i, inv);
+        if (storage::ADD(storage::INVENTRY) != 0) fail("ADD");
+      }
+    });
+    sql(db, "PRAGMA journal_mode=WAL");
+    sql(db, "PRAGMA synchronous=FULL");
+    Measure wal = measure([&] { insert_rows(db, insert, gen, rows, rows + kAdds, false); });
+    row("(d) 2,000 ADD / INSERT, WAL, sync FULL", ours, wal, "<= 0.7");
+    sql(db, "PRAGMA journal_mode=DELETE");
+    sql(db, "PRAGMA synchronous=FULL");
+    Measure journal = measure([&] { insert_rows(db, insert, gen, rows + kAdds, rows + 2 * kAdds, false); });
+    row("(d) 2,000 ADD / INSERT, rollback journal", ours, journal, "-");
+  }
 
-  // ---- (f) one batch of 100,000 adds ----
-  constexpr uint32_t kBatch = 100'000;
-  const uint32_t batch_from = rows + 2 * kAdds;
-  storage::checkpoint_all();
-  ours = measure([&] {
-    storage::begin_batch();
-    for (uint32_t i = batch_from; i < batch_from + kBatch; ++i) {
-      gen.fill(i, inv);
-      if (storage::ADD(storage::INVENTRY) != 0) fail("ADD in a batch");
-    }
-    storage::commit_batch();
-  });
-  sql(db, "PRAGMA journal_mode=WAL");
-  ref = measure([&] { insert_rows(db, insert, gen, batch_from, batch_from + kBatch, true); });
-  row("(f) batch of 100,000 ADD / one transaction", ours, ref, "<= 0.5");
+  if (phases.find('f') != std::string::npos) {
+    // ---- (f) one batch of 100,000 adds ----
+    constexpr uint32_t kBatch = 100'000;
+    const uint32_t batch_from = rows + 2 * kAdds;
+    storage::checkpoint_all();
+    ours = measure([&] {
+      storage::begin_batch();
+      for (uint32_t i = batch_from; i < batch_from + kBatch; ++i) {
+        gen.fill(i, inv);
+        if (storage::ADD(storage::INVENTRY) != 0) fail("ADD in a batch");
+      }
+      storage::commit_batch();
+    });
+    sql(db, "PRAGMA journal_mode=WAL");
+    ref = measure([&] { insert_rows(db, insert, gen, batch_from, batch_from + kBatch, true); });
+    row("(f) batch of 100,000 ADD / one transaction", ours, ref, "<= 0.5");
+  }
   sqlite3_finalize(insert);
   sqlite3_close(db);
 
-  // ---- (g) recovery after a kill in the middle of a change ----
-  // Some changes whose records are in the journal and not yet checkpointed,
-  // then the program's state is dropped as a kill would drop it (nothing is
-  // closed or flushed): the next OPEN replays the journal.
-  storage::checkpoint_all();
-  for (uint32_t i = batch_from + kBatch; i < batch_from + kBatch + 20; ++i) {
-    gen.fill(i, inv);
-    if (storage::ADD(storage::INVENTRY) != 0) fail("ADD before the kill");
+  if (phases.find('g') != std::string::npos) {
+    // ---- (g) recovery after a kill in the middle of a change ----
+    // Some changes whose records are in the journal and not yet checkpointed,
+    // then the program's state is dropped as a kill would drop it (nothing is
+    // closed or flushed): the next OPEN replays the journal.
+    storage::checkpoint_all();
+    for (uint32_t i = batch_from + kBatch; i < batch_from + kBatch + 20; ++i) {
+      gen.fill(i, inv);
+      if (storage::ADD(storage::INVENTRY) != 0) fail("ADD before the kill");
+    }
+    storage::engine() = storage::Engine{};
+    ours = measure([] {
+      if (storage::OPEN(storage::INVENTRY) != 0)
+        fail("OPEN after the kill: " + std::to_string(storage::ERROR_CODE()));
+    });
+    row("(g) recovery: OPEN replaying 20 changes", ours, Measure{}, "< 50 ms");
   }
-  storage::engine() = storage::Engine{};
-  ours = measure([] {
-    if (storage::OPEN(storage::INVENTRY) != 0)
-      fail("OPEN after the kill: " + std::to_string(storage::ERROR_CODE()));
-  });
-  row("(g) recovery: OPEN replaying 20 changes", ours, Measure{}, "< 50 ms");
 
-  // ---- (e) opening ----
-  storage::close_all();
-  constexpr int kOpens = 50;
-  ours = measure([&] {
-    for (int n = 0; n < kOpens; ++n) {
-      for (const storage::FileDef* f : storage::FILES)
-        if (storage::OPEN(*f) != 0)
-          fail("OPEN " + std::string(f->name) + " code " + std::to_string(storage::ERROR_CODE()));
-      storage::close_all();
-    }
-  });
-  ref = measure([&] {
-    for (int n = 0; n < kOpens; ++n) {
-      sqlite3* d = nullptr;
-      sqlite3_open(db_path.c_str(), &d);
-      sql(d, "SELECT count(*) FROM sqlite_master");
-      sqlite3_close(d);
-    }
-  });
-  ours.ms /= kOpens;
-  ref.ms /= kOpens;
-  row("(e) OPEN 4 files / open db + schema (each)", ours, ref, "< 5 ms");
-  std::printf("(e) includes CLOSE of the four files; target is ours under 5 ms\n");
+  if (phases.find('e') != std::string::npos) {
+    // ---- (e) opening ----
+    storage::close_all();
+    constexpr int kOpens = 50;
+    ours = measure([&] {
+      for (int n = 0; n < kOpens; ++n) {
+        for (const storage::FileDef* f : storage::FILES)
+          if (storage::OPEN(*f) != 0)
+            fail("OPEN " + std::string(f->name) + " code " + std::to_string(storage::ERROR_CODE()));
+        storage::close_all();
+      }
+    });
+    ref = measure([&] {
+      for (int n = 0; n < kOpens; ++n) {
+        sqlite3* d = nullptr;
+        sqlite3_open(db_path.c_str(), &d);
+        sql(d, "SELECT count(*) FROM sqlite_master");
+        sqlite3_close(d);
+      }
+    });
+    ours.ms /= kOpens;
+    ref.ms /= kOpens;
+    row("(e) OPEN 4 files / open db + schema (each)", ours, ref, "< 5 ms");
+    std::printf("(e) includes CLOSE of the four files; target is ours under 5 ms\n");
+  }
   if (sink == 1) std::printf(" ");
 
   std::filesystem::remove_all(dir);

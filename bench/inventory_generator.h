@@ -7,16 +7,25 @@
 // indexes spread over 1..9,999,999).
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/cached_files.h"
 #include "storage/catalogue.h"
 #include "storage/record.h"
 
 namespace bench {
 
 inline constexpr uint32_t kInventoryRows = 1'000'000;
+
+// The read cache's budget for a benchmark run: INV_CACHE in megabytes (0: no
+// cache), else the program's default.
+inline uint64_t cache_budget() {
+  const char* mb = std::getenv("INV_CACHE");
+  return mb && *mb ? std::strtoull(mb, nullptr, 10) << 20 : platform::CachedFiles::kDefaultBudget;
+}
 inline constexpr uint32_t kCategories = 3'000;
 inline constexpr uint32_t kLocations = 5'000;
 inline constexpr uint32_t kVendors = 2'000;

@@ -19,7 +19,7 @@
 namespace tools {
 
 std::string usage() {
-  return "usage: invtool [--dir DIR] [--fixed-clock 'YYYY-MM-DD HH:MM:SS.hh'] COMMAND\n"
+  return "usage: invtool [--dir DIR] [--cache MB] [--fixed-clock 'YYYY-MM-DD HH:MM:SS.hh'] COMMAND\n"
          "       invtool --help\n"
          "  exec SCRIPT|-      run a script of record operations\n"
          "  check              verify every data file and key file present\n"
@@ -62,6 +62,13 @@ std::optional<Options> parse_command_line(const std::vector<std::string>& args, 
     }
     if (args[i] == "--dir") {
       o.dir = args[++i];
+    } else if (args[i] == "--cache") {
+      const std::string& mb = args[++i];
+      if (mb.empty() || mb.size() > 7 || mb.find_first_not_of("0123456789") != std::string::npos) {
+        error = "--cache wants a number of megabytes, not '" + mb + "'";
+        return std::nullopt;
+      }
+      o.cache_bytes = std::stoull(mb) << 20;
     } else if (args[i] == "--fixed-clock") {
       o.fixed_clock = parse_date_time(args[++i]);
       if (!o.fixed_clock) {

@@ -1,7 +1,7 @@
 #pragma once
 // The command line of invtool:
 //
-//   invtool [--dir DIR] [--fixed-clock 'YYYY-MM-DD HH:MM:SS.hh'] COMMAND
+//   invtool [--dir DIR] [--cache MB] [--fixed-clock 'YYYY-MM-DD HH:MM:SS.hh'] COMMAND
 //   invtool --help     the usage, on standard output
 //     exec SCRIPT|-      run a script of record operations (tools/exec.h)
 //     check              verify every data and key file present (tools/check.h)
@@ -11,15 +11,18 @@
 //     backup DIR         copy the data files into DIR (tools/backup.h)
 //     restore DIR        put them back, keys rebuilt (tools/backup.h)
 //
-// Files live in the current directory or DIR. With --fixed-clock every
+// Files live in the current directory or DIR; --cache sets the memory for
+// reading the files this run holds (platform/cached_files.h; 0: none). With --fixed-clock every
 // change stamp comes from that time, so two runs of one script give the same
 // bytes.
 
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/cached_files.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 
@@ -31,6 +34,7 @@ struct Options {
   bool help = false;  // --help: show the usage and do nothing else
   std::string dir = ".";
   std::optional<platform::DateTime> fixed_clock;
+  uint64_t cache_bytes = platform::CachedFiles::kDefaultBudget;
   std::string command;                    // exec, check or dump
   std::vector<std::string> words;         // the command's own words
   platform::Files* backup_dir = nullptr;  // backup, restore: the files of DIR (set by main)

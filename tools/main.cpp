@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 
+#include "platform/cached_files.h"
 #include "platform/clock.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/system_clock.h"
@@ -21,7 +22,8 @@ int main(int argc, char** argv) {
     std::cout << tools::usage();
     return 0;
   }
-  platform::PosixFiles files(options->dir);
+  platform::PosixFiles disk(options->dir);
+  platform::CachedFiles files(disk, options->cache_bytes);
   std::optional<platform::PosixFiles> backup_dir;
   if (options->command == "backup" || options->command == "restore")
     options->backup_dir = &backup_dir.emplace(options->words[0]);

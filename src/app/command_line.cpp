@@ -31,6 +31,14 @@ bool parse_palette(const std::string& value, Palette& palette) {
   return false;
 }
 
+// A memory size in megabytes: digits only, at most a terabyte.
+bool parse_megabytes(const std::string& value, uint64_t& bytes) {
+  if (value.empty() || value.size() > 7 || value.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  bytes = std::stoull(value) << 20;
+  return true;
+}
+
 bool parse_print_format(const std::string& value, PrintFormat& format) {
   if (value == "raw" || value == "text") {
     format = value == "raw" ? PrintFormat::kRaw : PrintFormat::kText;
@@ -63,12 +71,13 @@ std::string usage_text() {
          "  --print-format=raw|text\n"
          "                      raw (default): the line printer's bytes; text: UTF-8\n"
          "                      with LF line ends and a form feed before each new page\n"
+         "  --cache=MB          memory kept for reading the files (default 384; 0: none)\n"
          "  --help              show this help and exit\n"
          "  --version           show the version and exit\n"
          "\n"
-         "Environment: INV_DIR, INV_PRINTER, INV_NO_BELL=1, INV_PALETTE and\n"
-         "INV_PRINT_FORMAT stand for the switches of the same names; a switch on the\n"
-         "command line wins.\n";
+         "Environment: INV_DIR, INV_PRINTER, INV_NO_BELL=1, INV_PALETTE,\n"
+         "INV_PRINT_FORMAT and INV_CACHE stand for the switches of the same names; a\n"
+         "switch on the command line wins.\n";
 }
 
 std::string version_text() { return "inventory " + std::string(sys::kVersion) + "\n"; }
@@ -96,6 +105,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args,
     return usage_error("INV_PALETTE must be vga or ansi, not '" + *v + "'");
   if (auto v = env("INV_PRINT_FORMAT"); v && !v->empty() && !parse_print_format(*v, s.print_format))
     return usage_error("INV_PRINT_FORMAT must be raw or text, not '" + *v + "'");
+  if (auto v = env("INV_CACHE"); v && !v->empty() && !parse_megabytes(*v, s.cache_bytes))
+    return usage_error("INV_CACHE must be a number of megabytes, not '" + *v + "'");
 
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -128,6 +139,9 @@ ParseResult parse_command_line(const std::vector<std::string>& args,
     } else if (name == "--print-format") {
       if (!take_value() || !parse_print_format(value, s.print_format))
         return usage_error("--print-format must be raw or text");
+    } else if (name == "--cache") {
+      if (!take_value() || !parse_megabytes(value, s.cache_bytes))
+        return usage_error("--cache needs a number of megabytes");
     } else if (name == "--palette") {
       if (!take_value() || !parse_palette(value, s.palette))
         return usage_error("--palette must be vga or ansi");

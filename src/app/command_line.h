@@ -9,13 +9,17 @@
 //   --palette=vga|ansi fixed VGA colours or the terminal's theme (INV_PALETTE)
 //   --print-format=raw|text  the printer's bytes as a line printer takes them,
 //                      or plain UTF-8 text with form feeds (INV_PRINT_FORMAT)
+//   --cache=MB         memory for the read cache of the files (INV_CACHE); 0: none
 //   --help, --version
 //
 // A switch given on the command line wins over its environment variable.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "platform/cached_files.h"
 
 namespace app {
 
@@ -28,6 +32,7 @@ struct Settings {
   bool no_bell = false;
   Palette palette = Palette::kVga;
   PrintFormat print_format = PrintFormat::kRaw;
+  uint64_t cache_bytes = platform::CachedFiles::kDefaultBudget;
   bool help = false;
   bool version = false;
 };

@@ -11,8 +11,8 @@ using Env = std::map<std::string, std::string>;
 
 TEST(CommandLine, NineteenWordsEndTheProgram) {
   // Eighteen words split at blanks and commas are allowed, the nineteenth is not.
-  std::vector<std::string> eighteen = {"a,b,c", "d e f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p",
-                                       "q",     "r"};
+  std::vector<std::string> eighteen = {"a,b,c", "d e f", "g", "h", "i", "j", "k",
+                                       "l",     "m",     "n", "o", "p", "q", "r"};
   ParseResult r = parse_command_line(eighteen, {});
   EXPECT_NE(r.outcome, ParseResult::kTooManyWords);
 
@@ -30,7 +30,8 @@ TEST(CommandLine, SwitchesAndTheirEnvironmentVariables) {
   EXPECT_TRUE(r.settings.no_bell);
   EXPECT_EQ(r.settings.palette, Palette::kAnsi);
 
-  Env env = {{"INV_DIR", "/env"}, {"INV_PRINTER", "/dev/usb/lp0"}, {"INV_NO_BELL", "1"}, {"INV_PALETTE", "ansi"}};
+  Env env = {
+      {"INV_DIR", "/env"}, {"INV_PRINTER", "/dev/usb/lp0"}, {"INV_NO_BELL", "1"}, {"INV_PALETTE", "ansi"}};
   r = parse_command_line({}, env);
   ASSERT_EQ(r.outcome, ParseResult::kRun);
   EXPECT_EQ(r.settings.dir, "/env");
@@ -42,11 +43,18 @@ TEST(CommandLine, SwitchesAndTheirEnvironmentVariables) {
   r = parse_command_line({"--dir=/cmd", "--palette=vga"}, env);
   EXPECT_EQ(r.settings.dir, "/cmd");
   EXPECT_EQ(r.settings.palette, Palette::kVga);
+
+  // The read cache's memory in megabytes; 0 turns it off.
+  EXPECT_EQ(parse_command_line({}, {}).settings.cache_bytes, platform::CachedFiles::kDefaultBudget);
+  EXPECT_EQ(parse_command_line({"--cache=64"}, {}).settings.cache_bytes, uint64_t{64} << 20);
+  EXPECT_EQ(parse_command_line({"--cache", "0"}, {{"INV_CACHE", "8"}}).settings.cache_bytes, 0u);
+  EXPECT_EQ(parse_command_line({}, {{"INV_CACHE", "8"}}).settings.cache_bytes, uint64_t{8} << 20);
 }
 
 TEST(CommandLine, BadSwitchesAreUsageErrors) {
-  const std::vector<std::vector<std::string>> bad = {
-      {"--frobnicate"}, {"/B=N"}, {"--dir"}, {"--palette=mono"}, {"--help=yes"}, {"extra"}};
+  const std::vector<std::vector<std::string>> bad = {{"--frobnicate"},   {"/B=N"},        {"--dir"},
+                                                     {"--palette=mono"}, {"--help=yes"},  {"extra"},
+                                                     {"--cache=-1"},     {"--cache=lots"}};
   for (const auto& args : bad) {
     ParseResult r = parse_command_line(args, {});
     EXPECT_EQ(r.outcome, ParseResult::kUsageError) << args[0];

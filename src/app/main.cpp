@@ -14,6 +14,7 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "app/startup.h"
+#include "platform/cached_files.h"
 #include "platform/critical_files.h"
 #include "platform/posix/curses_console.h"
 #include "platform/posix/machine_description.h"
@@ -60,7 +61,11 @@ int run(const app::Settings& settings) {
     return 2;
   }
   platform::PosixFiles disk(dir);
-  platform::CriticalFiles files(disk);  // failing disk operations go to the critical-error prompt
+  // The files this copy holds are read from memory once read; failing disk
+  // operations (beneath the cache, so none is hidden) go to the
+  // critical-error prompt.
+  platform::CachedFiles cache(disk, settings.cache_bytes);
+  platform::CriticalFiles files(cache);
   platform::SystemClock clock;
   std::unique_ptr<platform::Printer> printer = platform::make_printer(settings.printer, dir);
 

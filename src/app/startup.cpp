@@ -28,11 +28,19 @@ constexpr StartFile kStartFiles[] = {
 
 }  // namespace
 
+// Shown on the bottom row until the first key when a file could be opened
+// only for reading (another copy holds it, or it or its directory cannot be
+// written): the operator learns before typing anything that changes will be
+// refused.
+constexpr std::string_view kReadOnlyNotice = "FILES IN USE - CHANGES WILL NOT BE SAVED";
+
 void STARTUP() {
   screen::SET_COLOURS(7, 0);
   screen::BLANK_AREA();
+  bool read_only = false;
   for (const StartFile& f : kStartFiles) {
     storage::OPEN(f.file);
+    if (storage::ERROR_CODE() == storage::kOpenedReadOnly) read_only = true;
     if (storage::ERROR_CODE() == storage::kRebuildKeys) {
       screen::SET_COLOURS(0, 7);
       std::string message(storage::ERROR_TEXT());
@@ -47,6 +55,11 @@ void STARTUP() {
     }
     // After a rebuild this sees BUILD's code, otherwise OPEN's.
     if (storage::ERROR_CODE() == storage::kFileNotFound) storage::CREATE(f.file);
+  }
+  if (read_only) {
+    // Over the main menu's bottom row, which covers row 25.
+    screen::SET_COLOURS(0, 7);
+    screen::show_until_key(25, screen::CENTRE_TEXT(kReadOnlyNotice, 80));
   }
   screen::SET_COLOURS();
   MAIN();

@@ -145,19 +145,35 @@ TEST_F(StartupTest, MissingKeyFilesAreRebuiltUnderAMessageOnTheBottomRow) {
   }
 }
 
-TEST_F(StartupTest, AFileHeldByAnotherCopyIsOpenedReadOnlyWithNothingShown) {
+// A file held by another copy is opened read-only: nothing is written, and the
+// bottom row says so, black on light gray like the rebuild message, until the
+// first key.
+TEST_F(StartupTest, AFileHeldByAnotherCopyIsOpenedReadOnlyUnderANoticeUntilTheFirstKey) {
   first_run();
   int error = 0;
   auto held = memory.open(memory.full_path("INVENTRY.DAT"), platform::Access::kReadWriteDenyWrite, error);
   ASSERT_TRUE(held);
   const std::vector<uint8_t> before = memory.bytes(memory.full_path("INVENTRY.DAT"));
-  keyboard.add({k::kEsc});
+  keyboard.add({k::kDown, k::kEsc});
   EXPECT_EQ(run_program(STARTUP).exit_code, 0);
   EXPECT_TRUE(created.empty());
   EXPECT_EQ(memory.bytes(memory.full_path("INVENTRY.DAT")), before);
-  // Nothing but the main menu over the blank screen.
-  const std::vector<Screen> want = {main_before_bar, main_menu, blank};
-  EXPECT_EQ(frames(), want);
+
+  // The main menu covers row 25: the notice lies over its frame while the
+  // menu waits for the first key.
+  Screen menu_with_notice = main_menu;
+  menu_with_notice.text[24] =
+      std::string(20, ' ') + "FILES IN USE - CHANGES WILL NOT BE SAVED" + std::string(20, ' ');
+  menu_with_notice.colours[24] = "70:80";
+  const std::vector<Screen> got = frames();
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[0], main_before_bar);
+  EXPECT_EQ(got[1], menu_with_notice);
+  // Down moved the bar and took the notice away; Esc left.
+  EXPECT_EQ(got[2].text[24], main_menu.text[24]);
+  EXPECT_EQ(got[2].colours[24], main_menu.colours[24]);
+  EXPECT_NE(got[2], main_menu);
+  EXPECT_EQ(got[3], blank);
   EXPECT_EQ(storage::engine().file(storage::FileId::kLocation).is_open(), false);  // closed at the end
 }
 

@@ -421,5 +421,36 @@ TEST_F(FormTest, FailedWriteShowsProgramStop) {
   EXPECT_EQ(on_disk(LOC_LOCATION), (std::vector<std::string>{"A1", "B2"}));
 }
 
+// A copy whose files another copy holds: saving shows "Program Stop" with the
+// refusal, Enter goes back to the table, and nothing is written.
+TEST_F(FormTest, SavingInAReadOnlyCopyStopsWithoutWriting) {
+  ASSERT_EQ(CLOSE(LOCATION), 0);
+  int error = 0;
+  auto held = files.open(files.full_path("LOCATION.DAT"), platform::Access::kReadWriteDenyWrite, error);
+  ASSERT_TRUE(held);
+  ASSERT_EQ(OPEN(LOCATION), kOpenedReadOnly);
+  const std::vector<uint8_t> before = files.bytes(files.full_path("LOCATION.DAT"));
+
+  struct Case {
+    int action;
+    int32_t record;
+  };
+  for (const Case& c : {Case{1, 0}, Case{2, 1}, Case{3, 2}}) {
+    prepare(LOCATION, c.action, c.record);
+    buffer(LOCATION).set_string(LOC_LOCATION, "C3");
+    const End end = run(LOC_UPDATE, c.action == 3 ? std::initializer_list<int>{k::kEnter, k::kEnter}
+                                                  : std::initializer_list<int>{k::kCtrlEnter, k::kEnter});
+    ASSERT_FALSE(screens.empty());
+    std::string window;
+    for (int r = 10; r <= 16; ++r) window += text_at(screens.back(), r, 16, 50);
+    EXPECT_NE(window.find("Program Stop"), std::string::npos) << c.action;
+    EXPECT_NE(window.find("'ACCESS DENIED'"), std::string::npos) << c.action << window;
+    EXPECT_EQ(end, End::kReturned) << c.action;
+    EXPECT_EQ(globals().ACTION, 0);
+  }
+  EXPECT_EQ(files.bytes(files.full_path("LOCATION.DAT")), before);
+  EXPECT_EQ(on_disk(LOC_LOCATION), (std::vector<std::string>{"A1", "B2"}));
+}
+
 }  // namespace
 }  // namespace browse

@@ -1,5 +1,7 @@
 #include "screen/screen_state.h"
 
+#include <cstddef>
+
 #include "platform/keyboard.h"
 #include "platform/services.h"
 #include "screen/colours.h"
@@ -71,6 +73,18 @@ void present() {
 }
 
 int read_key() {
+  ScreenState& s = screen_state();
+  const ScreenState::Notice notice = s.notice;
+  s.notice.row = 0;
+  std::array<platform::Cell, platform::kScreenColumns> beneath{};
+  if (notice.row) {
+    for (int c = 0; c < platform::kScreenColumns; ++c) {
+      platform::Cell& cell = s.cells[platform::cell_index(notice.row - 1, c)];
+      beneath[static_cast<size_t>(c)] = cell;
+      cell = notice.cells[static_cast<size_t>(c)];
+    }
+    s.changed = true;
+  }
   present();
   auto* k = platform::services().keyboard;
   if (!k) throw platform::InputClosed{};
@@ -78,7 +92,25 @@ int read_key() {
   // data and key files and the journals emptied, so that an idle program
   // has nothing pending.
   if (!k->key_waiting()) storage::checkpoint_all();
-  return k->read_key();
+  const int key = k->read_key();
+  if (notice.row) {
+    for (int c = 0; c < platform::kScreenColumns; ++c) {
+      platform::Cell& cell = s.cells[platform::cell_index(notice.row - 1, c)];
+      if (cell == notice.cells[static_cast<size_t>(c)]) cell = beneath[static_cast<size_t>(c)];
+    }
+    s.changed = true;
+  }
+  return key;
+}
+
+void show_until_key(int row, std::string_view text) {
+  if (row < 1 || row > platform::kScreenRows) return;
+  ScreenState::Notice& n = screen_state().notice;
+  n.row = row;
+  const platform::Cell blank{' ', translate_colour(current_colour())};
+  n.cells.fill(blank);
+  for (size_t c = 0; c < text.size() && c < n.cells.size(); ++c)
+    n.cells[c] = platform::Cell{static_cast<uint8_t>(text[c]), blank.attribute};
 }
 
 }  // namespace screen

@@ -8,7 +8,9 @@
 // Drawing only changes the cells here; present() hands them to the
 // installed terminal, which sends what changed.
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/cell.h"
 #include "platform/terminal.h"
@@ -36,6 +38,11 @@ struct ScreenState {
   int cursor_column = 1;
   platform::CursorShape cursor_shape = platform::CursorShape::kUnderline;
   bool changed = true;  // cells differ from what was last presented
+  // A notice for the next key wait (row 0: none): its row and its cells.
+  struct Notice {
+    int row = 0;
+    std::array<platform::Cell, platform::kScreenColumns> cells{};
+  } notice;
 };
 
 // The state in use.
@@ -75,7 +82,15 @@ void hide_cursor();
 
 // Hands the cells to the installed terminal if they changed since last time.
 void present();
-// Presents the screen, then waits for a key and returns its code.
+// Presents the screen, then waits for a key and returns its code. A notice
+// set by show_until_key() is drawn over the screen while it waits and taken
+// away once the key is read.
 int read_key();
+
+// Shows `text` (up to 80 characters, in the current colour) on row `row`
+// (1-based, whole screen) from column 1 over whatever the screen shows when
+// read_key() next waits, until that key: then the cells beneath come back,
+// except where something was drawn over the notice meanwhile.
+void show_until_key(int row, std::string_view text);
 
 }  // namespace screen

@@ -316,6 +316,20 @@ void DataFile::free_slot(uint32_t n) {
   }
 }
 
+bool DataFile::reload_header() {
+  uint8_t bytes[kHeaderLength];
+  platform::IoResult r = file_->read_at(0, bytes, sizeof bytes);
+  if (r.error) os_halt(r.error);
+  if (r.bytes < sizeof bytes) halt(path(), kInvalidDataFile);
+  const DataHeader h = decode_header(bytes);
+  if (h.signature != kDataSignature || h.slot_length != header_.slot_length ||
+      h.data_offset != header_.data_offset || h.key_count != header_.key_count)
+    halt(path(), kInvalidDataFile);
+  if (encode_header(h) == encode_header(header_)) return false;
+  header_ = h;
+  return true;
+}
+
 void DataFile::write_header() {
   header_.stamp = next_stamp(header_.stamp);
   std::vector<uint8_t> b = encode_header(header_);
@@ -452,6 +466,7 @@ OpenResult open_data_file(const FileDef& def, const std::string& path, std::stri
   int error = 0;
   bool read_only = false;
   std::unique_ptr<platform::File> file = files.open(path, platform::Access::kReadWriteDenyWrite, error);
+  const int write_refusal = error;
   if (!file) {
     file = files.open(path, platform::Access::kReadOnly, error);
     if (!file) {
@@ -486,6 +501,7 @@ OpenResult open_data_file(const FileDef& def, const std::string& path, std::stri
 
   result.code = read_only ? kOpenedReadOnly : 0;
   result.file = std::make_unique<DataFile>(def, std::move(file), read_only, h);
+  if (read_only) result.file->set_write_refusal(write_refusal);
   return result;
 }
 

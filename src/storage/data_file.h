@@ -169,6 +169,11 @@ class DataFile {
   const FileDef& def() const { return *def_; }
   const std::string& path() const { return file_->path(); }
   bool read_only() const { return read_only_; }
+  // Why a read-only file could not be opened for writing: the operating
+  // system's error of that attempt (32 another program holds it, 19 the disk
+  // is write-protected, 5 access denied), 0 when not known.
+  int write_refusal() const { return write_refusal_; }
+  void set_write_refusal(int error) { write_refusal_ = error; }
   // The header as it was last loaded or written, with changes made since.
   const DataHeader& header() const { return header_; }
   // Live records: slots minus deleted slots.
@@ -201,6 +206,13 @@ class DataFile {
   // them, reading only status bytes. A slot already deleted is left alone.
   // The caller writes the header afterwards.
   void free_slot(uint32_t n);
+
+  // Reads the header again from the disk (a file opened read-only, which
+  // another program may be changing). True when it differs from the one
+  // held. A header cut short, with a wrong signature or a layout other than
+  // the one opened stops with 36, as a damaged file does; a refused read
+  // stops with the operating system's error.
+  bool reload_header();
 
   // Stamps the header (next_stamp) and writes its 85 bytes at offset 0.
   void write_header();
@@ -257,6 +269,7 @@ class DataFile {
   const FileDef* def_;
   std::unique_ptr<platform::File> file_;
   bool read_only_;
+  int write_refusal_ = 0;
   DataHeader header_;
 };
 

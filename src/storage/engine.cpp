@@ -39,6 +39,13 @@ std::string marker_path(const std::string& data_path) {
 
 int report(int code) {
   engine().error_code = code;
+  engine().error_from_os = false;
+  return code;
+}
+
+int report_os(int code) {
+  report(code);
+  engine().error_from_os = true;
   return code;
 }
 

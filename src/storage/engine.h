@@ -86,6 +86,7 @@ struct Engine {
   int error_code = 0;
   bool batch = false;                 // between begin_batch and commit_batch
   uint64_t journal_limit = 4u << 20;  // a checkpoint follows a commit past this size
+  bool error_from_os = false;         // error_code is an operating-system error (its text: os_error_text)
   std::array<OpenFile, kFileCount> files;
   std::vector<std::string> repair_notes;  // what the last BUILD's repair freed (repair_notes())
 

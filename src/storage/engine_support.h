@@ -33,6 +33,9 @@ auto with_stop_text(std::string_view text, F&& fn) -> decltype(fn()) {
 
 // Sets ERROR_CODE and returns it.
 int report(int code);
+// The same for an operating system's error, whose text is its meaning to
+// the operating system (os_error_text).
+int report_os(int code);
 
 // A failed open's code as reported: a sharing violation becomes 64.
 int open_code(int os_error);

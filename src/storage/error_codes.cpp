@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/files.h"
+
 namespace storage {
 namespace {
 
@@ -82,6 +84,28 @@ std::string_view error_text(int code) {
   if (code < 0) return "UNKNOWN ERROR";
   if (code >= static_cast<int>(kTexts.size())) return "UNKNOWN ERROR";
   return kTexts[code];
+}
+
+std::string_view os_error_text(int code) {
+  if (code >= 0 && code <= 18) return error_text(code);
+  switch (code) {
+    case platform::kWriteProtected:
+      return "WRITE-PROTECTED DISK";
+    case platform::kNotReady:
+      return "DRIVE NOT READY";
+    case platform::kWriteFault:
+      return "WRITE FAULT";
+    case platform::kReadFault:
+      return "READ FAULT";
+    case platform::kGeneralFailure:
+      return "GENERAL FAILURE";
+    case platform::kSharingViolation:
+      return "SHARING VIOLATION";
+    case platform::kDiskFull:
+      return "DISK FULL";
+    default:
+      return "UNKNOWN DOS ERROR";
+  }
 }
 
 }  // namespace storage

@@ -36,4 +36,11 @@ enum ErrorCode : uint16_t {
 // table text for 1 to 67, "UNKNOWN ERROR" above.
 std::string_view error_text(int code);
 
+// The meaning of an operating-system extended error above 18 (19 a
+// write-protected disk, 39 a full disk ...). The system's own table gives
+// these numbers other meanings, so a code that came from the operating
+// system (a refused disk operation) is shown with this text wherever it is
+// shown; below 19 the two tables agree.
+std::string_view os_error_text(int code);
+
 }  // namespace storage

@@ -137,7 +137,10 @@ void build(const FileDef& def) {
 }  // namespace
 
 int ERROR_CODE() { return engine().error_code; }
-std::string_view ERROR_TEXT() { return error_text(engine().error_code); }
+std::string_view ERROR_TEXT() {
+  const Engine& e = engine();
+  return e.error_from_os ? os_error_text(e.error_code) : error_text(e.error_code);
+}
 
 int OPEN(const FileDef& file) {
   report(0);

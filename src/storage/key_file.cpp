@@ -64,6 +64,19 @@ struct KeyFile::Cache {
   }
 };
 
+namespace {
+
+// Beyond the entry size, the header must describe a tree this code can walk
+// without leaving the page: M entries fit in a node, and there are at least
+// as many pages as levels.
+bool header_fits(const KeyHeader& h, int es) {
+  if (h.entry_size != es || h.max_entries < 2 || h.max_entries * es > kNodeSpace) return false;
+  return h.highest_page != 0 && h.levels != 0 && h.levels <= h.highest_page && h.last_leaf != 0 &&
+         h.last_leaf <= h.highest_page;
+}
+
+}  // namespace
+
 KeyFile::KeyFile(const KeyDef& key) : key_(key), cache_(std::make_unique<Cache>()) {}
 KeyFile::~KeyFile() = default;
 
@@ -91,13 +104,7 @@ int KeyFile::open(const std::string& path, platform::Access access, std::string_
   if (r.bytes < sizeof raw) return kInvalidKeyFile;
   KeyHeader h = decode_key_header(raw);
   const int es = key_entry_size(key_.length);
-  // Beyond the entry size, the header must describe a tree this code can walk
-  // without leaving the page: M entries fit in a node, and there are at
-  // least as many pages as levels.
-  if (h.entry_size != es || h.max_entries < 2 || h.max_entries * es > kNodeSpace) return kInvalidKeyFile;
-  if (h.highest_page == 0 || h.levels == 0 || h.levels > h.highest_page || h.last_leaf == 0 ||
-      h.last_leaf > h.highest_page)
-    return kInvalidKeyFile;
+  if (!header_fits(h, es)) return kInvalidKeyFile;
 
   const std::string stop(stop_text);
   if (h.root == 0 || h.root > h.highest_page) halt(stop, kInvalidKeyFile);
@@ -121,6 +128,36 @@ int KeyFile::open(const std::string& path, platform::Access access, std::string_
   cache_->clear();
   ++version_;
   return 0;
+}
+
+bool KeyFile::reload() {
+  uint8_t raw[kKeyHeaderSize];
+  platform::IoResult r = file_->read_at(0, raw, sizeof raw);
+  if (r.error) io_stop(r.error);
+  const KeyHeader h = decode_key_header(raw);
+  if (r.bytes < sizeof raw || !header_fits(h, es_) || h.max_entries != m_ || h.root == 0 ||
+      h.root > h.highest_page)
+    halt(kGetNode, kInvalidKeyFile);
+  KeyNode root;
+  root.page = h.root;
+  r = file_->read_at(uint64_t{h.root} * kKeyPageSize, root.bytes.data(), kKeyPageSize);
+  if (r.error) io_stop(r.error);
+  if (r.bytes < kKeyPageSize || root.count() > m_) halt(kGetNode, kInvalidKeyFile);
+  // As at OPEN: the highest page bounds every walk, so the file must hold it.
+  int error = 0;
+  const uint64_t size = file_->size(error);
+  if (error) io_stop(error);
+  if ((uint64_t{h.highest_page} + 1) * kKeyPageSize > size) halt(kGetNode, kInvalidKeyFile);
+  uint8_t held[kKeyHeaderSize];
+  encode_key_header(header_, held);
+  const bool changed =
+      std::memcmp(raw, held, sizeof raw) != 0 || root.page != root_.page || root.bytes != root_.bytes;
+  header_ = h;
+  root_ = root;
+  // Any page may have changed, also under a header that reads the same.
+  cache_->clear();
+  ++version_;
+  return changed;
 }
 
 void KeyFile::close() {
@@ -420,6 +457,17 @@ FindResult KeyFile::relocate(KeyPosition& pos) {
   if (pos.version == version_) {
     KeyNode leaf = read_node(pos.page);
     return pos.index < leaf.count() ? FindResult::kExact : FindResult::kPastEnd;
+  }
+  // Pages keep their role (a leaf stays a leaf or is cleared), so an entry
+  // still found where the position saw it is the entry itself: no descent.
+  if (pos.page <= header_.highest_page) {
+    KeyNode leaf = read_node(pos.page);
+    if (pos.index < leaf.count() && leaf.number(pos.index, es_) == pos.record &&
+        pos.image.size() == size_t(kl_) &&
+        std::memcmp(leaf.image(pos.index, es_), pos.image.data(), kl_) == 0) {
+      pos.version = version_;
+      return FindResult::kExact;
+    }
   }
   KeyPosition found;
   KeyNode leaf;

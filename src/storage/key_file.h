@@ -89,6 +89,13 @@ class KeyFile {
   int open(const std::string& path, platform::Access access, std::string_view stop_text = "ERROR IN OPEN");
   void close();
   bool is_open() const { return file_ != nullptr; }
+  // Reads the header and the root again from the disk, for a key file opened
+  // read-only that another program may be changing, and forgets every page
+  // read so far; positions are found again by their entry. True when the
+  // header or the root differ from the ones held. A header or root that does
+  // not fit stops with 38 "ERROR IN GETNODE"; a refused read with the
+  // operating system's error.
+  bool reload();
 
   // Puts the open file's handle under `record`, which keeps each change's
   // writes (change_record.h).

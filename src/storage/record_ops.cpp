@@ -2,6 +2,7 @@
 // DELETE and the functions eof, bof, POINTER, RECORDS, CLEAR.
 #include "storage/record_ops.h"
 
+#include "storage/current_view.h"
 #include "storage/engine_support.h"
 #include "storage/error_codes.h"
 #include "storage/record.h"
@@ -65,12 +66,21 @@ void reflag(OpenFile& of) {
   }
 }
 
-// Changes are refused on a file opened read-only before anything is
-// written, with the stop a refused write gives.
-void refuse_read_only(const OpenFile& of) {
-  if (of.data->read_only())
-    halt(of.data->path() + " :" + std::to_string(platform::kAccessDenied), platform::kAccessDenied);
+// A change of a file opened read-only is refused before anything is read or
+// written, with the code a refused write gives: 19 when the disk is
+// write-protected, else 5 "ACCESS DENIED". The program goes on.
+int refuse_read_only(const OpenFile& of) {
+  const bool protected_disk = of.data->write_refusal() == platform::kWriteProtected;
+  return report_os(protected_disk ? platform::kWriteProtected : platform::kAccessDenied);
 }
+
+// The bodies of the reading operations, run through on_current_view().
+void set_at_value(OpenFile& of, KeyFile& kf, const KeyDef& key, const FileDef& def);
+int next_record(OpenFile& of, const FileDef& file);
+int previous_record(OpenFile& of, const FileDef& file);
+void skip_entries(OpenFile& of, int32_t count);
+int get_by_number(OpenFile& of, const FileDef& file, int32_t record_number);
+int get_by_key(OpenFile& of, KeyFile& kf, const FileDef& file, const KeyDef& key);
 
 }  // namespace
 
@@ -78,10 +88,12 @@ void SET(const KeyDef& key) {
   report(0);
   OpenFile& of = ensure_open(file_def(key.file), "ERROR IN SET");
   KeyFile& kf = key_file(of, key, "ERROR IN SET");
-  of.sequence = key.number - 1;
-  of.position = KeyPosition{};
-  of.at_end = of.stay_next = of.stay_previous = true;
-  of.eof = of.bof = kf.entry_count() == 0;
+  on_current_view(of, key.number - 1, [&] {
+    of.sequence = key.number - 1;
+    of.position = KeyPosition{};
+    of.at_end = of.stay_next = of.stay_previous = true;
+    of.eof = of.bof = kf.entry_count() == 0;
+  });
 }
 
 void SET(const KeyDef& key, const KeyDef& value) {
@@ -90,6 +102,12 @@ void SET(const KeyDef& key, const KeyDef& value) {
   const FileDef& def = file_def(key.file);
   OpenFile& of = ensure_open(def, "ERROR IN SET");
   KeyFile& kf = key_file(of, key, "ERROR IN SET");
+  on_current_view(of, key.number - 1, [&] { set_at_value(of, kf, key, def); });
+}
+
+namespace {
+
+void set_at_value(OpenFile& of, KeyFile& kf, const KeyDef& key, const FileDef& def) {
   of.sequence = key.number - 1;
   if (kf.entry_count() == 0) {
     of.position = KeyPosition{};
@@ -111,10 +129,7 @@ void SET(const KeyDef& key, const KeyDef& value) {
   of.bof = !exact && of.position.record == kf.header().first_record;
 }
 
-int NEXT(const FileDef& file) {
-  report(0);
-  OpenFile& of = state(file);
-  if (!of.is_open()) return report(kRecordNotAvailable);
+int next_record(OpenFile& of, const FileDef& file) {
   if (of.sequence < 0 || of.data->header().slot_count == 0) {
     of.eof = true;
     return report(kRecordNotAvailable);
@@ -146,10 +161,7 @@ int NEXT(const FileDef& file) {
   return 0;
 }
 
-int PREVIOUS(const FileDef& file) {
-  report(0);
-  OpenFile& of = state(file);
-  if (!of.is_open()) return report(kRecordNotAvailable);
+int previous_record(OpenFile& of, const FileDef& file) {
   if (of.sequence < 0 || of.data->header().slot_count == 0) {
     of.bof = true;
     return report(kRecordNotAvailable);
@@ -185,10 +197,7 @@ int PREVIOUS(const FileDef& file) {
   return 0;
 }
 
-void SKIP(const FileDef& file, int32_t count) {
-  report(0);
-  OpenFile& of = state(file);
-  if (count == 0 || !of.is_open() || of.sequence < 0) return;
+void skip_entries(OpenFile& of, int32_t count) {
   if (of.data->records() == 0) {
     of.eof = of.bof = true;
     return;
@@ -227,9 +236,46 @@ void SKIP(const FileDef& file, int32_t count) {
   }
 }
 
+}  // namespace
+
+int NEXT(const FileDef& file) {
+  report(0);
+  OpenFile& of = state(file);
+  if (!of.is_open()) return report(kRecordNotAvailable);
+  return on_current_view(of, of.sequence, [&] { return next_record(of, file); });
+}
+
+int PREVIOUS(const FileDef& file) {
+  report(0);
+  OpenFile& of = state(file);
+  if (!of.is_open()) return report(kRecordNotAvailable);
+  return on_current_view(of, of.sequence, [&] { return previous_record(of, file); });
+}
+
+void SKIP(const FileDef& file, int32_t count) {
+  report(0);
+  OpenFile& of = state(file);
+  if (count == 0 || !of.is_open() || of.sequence < 0) return;
+  on_current_view(of, of.sequence, [&] { skip_entries(of, count); });
+}
+
 int GET(const FileDef& file, int32_t record_number) {
   report(0);
   OpenFile& of = ensure_open(file, "ERROR FROM GET");
+  return on_current_view(of, -1, [&] { return get_by_number(of, file, record_number); });
+}
+
+int GET(const FileDef& file, const KeyDef& key) {
+  report(0);
+  if (key.file != file.id) halt("ERROR FROM GET", kInvalidRecordDeclaration);
+  OpenFile& of = ensure_open(file, "ERROR FROM GET");
+  KeyFile& kf = key_file(of, key, "ERROR FROM GET");
+  return on_current_view(of, key.number - 1, [&] { return get_by_key(of, kf, file, key); });
+}
+
+namespace {
+
+int get_by_number(OpenFile& of, const FileDef& file, int32_t record_number) {
   of.current = 0;
   if (of.data->records() == 0 || record_number < 1) return report(kRecordNotFound);
   const uint32_t n = static_cast<uint32_t>(record_number);
@@ -240,11 +286,7 @@ int GET(const FileDef& file, int32_t record_number) {
   return 0;
 }
 
-int GET(const FileDef& file, const KeyDef& key) {
-  report(0);
-  if (key.file != file.id) halt("ERROR FROM GET", kInvalidRecordDeclaration);
-  OpenFile& of = ensure_open(file, "ERROR FROM GET");
-  KeyFile& kf = key_file(of, key, "ERROR FROM GET");
+int get_by_key(OpenFile& of, KeyFile& kf, const FileDef& file, const KeyDef& key) {
   of.current = 0;
   const KeyImage image = key_image(key, buffer(file.id).bytes().data());
   if (key_image_is_skipped(key, image)) return report(kRecordNotFound);
@@ -254,10 +296,12 @@ int GET(const FileDef& file, const KeyDef& key) {
   return 0;
 }
 
+}  // namespace
+
 int ADD(const FileDef& file) {
   report(0);
   OpenFile& of = ensure_open(file, "ERROR IN ADD");
-  refuse_read_only(of);
+  if (of.data->read_only()) return refuse_read_only(of);
   const Record& rec = buffer(file.id);
   std::vector<KeyImage> images = images_of(file, rec);
   for (size_t k = 0; k < images.size(); ++k) {
@@ -283,9 +327,9 @@ int PUT(const FileDef& file) {
   report(0);
   OpenFile& of = state(file);
   if (!of.is_open() || of.current == 0) return report(kRecordNotAvailable);
+  if (of.data->read_only()) return refuse_read_only(of);
   SlotPrefix prefix = of.data->read_prefix(of.current);
   if (prefix.status & (kSlotDeleted | kSlotHeld)) return report(kRecordNotAvailable);
-  refuse_read_only(of);
   const Record& rec = buffer(file.id);
   std::vector<KeyImage> images = images_of(file, rec);
   std::vector<bool> differs(images.size(), false);
@@ -317,9 +361,9 @@ int DELETE(const FileDef& file) {
   report(0);
   OpenFile& of = state(file);
   if (!of.is_open() || of.current == 0) return report(kRecordNotAvailable);
+  if (of.data->read_only()) return refuse_read_only(of);
   const SlotPrefix prefix = of.data->read_prefix(of.current);
   if (prefix.status & (kSlotDeleted | kSlotHeld)) return report(kRecordNotAvailable);
-  refuse_read_only(of);
 
   // When the sequence stands on the record, the position moves to the entry
   // that followed it (or, at the end, the one before it).
@@ -368,7 +412,8 @@ uint32_t POINTER(const FileDef& file) {
 uint32_t RECORDS(const KeyDef& key) {
   report(0);
   OpenFile& of = ensure_open(file_def(key.file), "ERROR IN RECORDS");
-  return key_file(of, key, "ERROR IN RECORDS").entry_count();
+  KeyFile& kf = key_file(of, key, "ERROR IN RECORDS");
+  return on_current_view(of, key.number - 1, [&] { return kf.entry_count(); });
 }
 
 uint32_t RECORDS(const FileDef& file) {

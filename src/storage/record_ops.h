@@ -10,9 +10,10 @@
 // files and flushed before the operation returns.
 //
 // A file that had to be opened read-only (another program holds it for
-// writing, 67) can be read; ADD, PUT and DELETE on it stop the program with
-// 5 "ACCESS DENIED" and the file's full path before anything is written, as a
-// refused write would, and BUILD stops with 63. Implicit openings that fail
+// writing, or it cannot be written, 67) can be read, and is read as it stands
+// on the disk now (storage/current_view.h); ADD, PUT and DELETE on it write
+// nothing and report 5 "ACCESS DENIED", or 19 (text "WRITE-PROTECTED DISK")
+// when the disk is write-protected; BUILD stops with 63. Implicit openings that fail
 // stop with the calling operation's text ("ERROR IN SET", "ERROR FROM GET",
 // "ERROR IN ADD", "ERROR IN RECORDS").
 //

@@ -45,27 +45,9 @@ std::string time_text(const platform::DateTime& t) {
   return buffer;
 }
 
-// Texts of the operating system's extended errors above 18 that the file
-// services report. A stop on a refused disk operation carries the
-// operating system's number as its code, and the system's own table gives
-// other meanings to these numbers (39 would read "TOO MANY KEYS" for a full
-// disk), so such a code is shown with the operating system's meaning.
-std::string_view os_error_text(int code) {
-  switch (code) {
-    case platform::kWriteProtected: return "WRITE-PROTECTED DISK";
-    case platform::kNotReady: return "DRIVE NOT READY";
-    case platform::kWriteFault: return "WRITE FAULT";
-    case platform::kReadFault: return "READ FAULT";
-    case platform::kGeneralFailure: return "GENERAL FAILURE";
-    case platform::kSharingViolation: return "SHARING VIOLATION";
-    case platform::kDiskFull: return "DISK FULL";
-    default: return "UNKNOWN DOS ERROR";
-  }
-}
-
 std::string code_text(int code, std::string_view internal_text, int last_os_error) {
   if (code == kInternalTextCode) return std::string(internal_text);
-  if (code == last_os_error && code > kLastOsErrorWithText) return std::string(os_error_text(code));
+  if (code == last_os_error && code > kLastOsErrorWithText) return std::string(storage::os_error_text(code));
   if (code < 0 || code > 67) return "** INTERNAL ERROR **";
   return std::string(storage::error_text(code));
 }

@@ -18,6 +18,18 @@ namespace {
 
 DeviceFailure not_ready(int os_error) { return {FailureKind::kNotReady, os_error, "PRN"}; }
 
+}  // namespace
+
+DeviceFailure printer_open_failure(int error, bool device) {
+  // A file that cannot be created or written where it lies (a read-only
+  // directory or disk) is the disk's refusal, not a printer's.
+  if (!device && (error == EROFS || error == EACCES || error == EPERM))
+    return {FailureKind::kWriteProtected, os_error_from_errno(error), "PRN"};
+  return not_ready(os_error_from_errno(error));
+}
+
+namespace {
+
 // A file or a device, opened for appending on the first write.
 class FilePrinter : public Printer {
  public:
@@ -58,7 +70,12 @@ class FilePrinter : public Printer {
     // must not block the open before it is refused below.
     if (own_file_) flags |= O_NOFOLLOW | O_NONBLOCK;
     const int fd = ::open(path_.c_str(), flags, 0666);
-    if (fd < 0) return not_ready(errno == ELOOP && own_file_ ? kAccessDenied : os_error_from_errno(errno));
+    if (fd < 0) {
+      const int error = errno;
+      if (error == ELOOP && own_file_) return not_ready(kAccessDenied);
+      struct stat st {};
+      return printer_open_failure(error, ::stat(path_.c_str(), &st) == 0 && S_ISCHR(st.st_mode));
+    }
     struct stat st {};
     const bool known = fstat(fd, &st) == 0;
     if (own_file_ && (!known || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, O_WRONLY | O_APPEND) != 0)) {

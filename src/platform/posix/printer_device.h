@@ -18,8 +18,10 @@
 //                 disturb the screen; a command that wants a log redirects
 //                 them itself (|lp 2>>lp.log).
 //
-// Refused writes come back as failures (platform/printer.h): a target that
-// cannot be opened or started is not ready; on a device, ENOSPC is out of
+// Refused writes come back as failures (platform/printer.h): a file that
+// cannot be created or opened for writing because its directory or disk is
+// read-only or write-protected is a write-protected disk; any other target
+// that cannot be opened or started is not ready; on a device, ENOSPC is out of
 // paper and EIO or a vanished device not ready; on a file a full disk is a
 // write fault; a command that closed its input or died is not ready, and one
 // that ends with an error status is a general failure reported by finish().
@@ -40,5 +42,9 @@ inline constexpr const char* kDefaultPrinterFile = "PRINTER.TXT";
 // The printer for a --printer target; an empty target is the default file
 // in data_dir.
 std::unique_ptr<Printer> make_printer(const std::string& target, const std::string& data_dir);
+
+// The failure reported when a file or device target cannot be opened, from
+// open()'s errno and whether the target is a character device.
+DeviceFailure printer_open_failure(int error, bool device);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/posix/printer_device.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -68,6 +69,30 @@ TEST_F(PrinterDevice, TargetThatCannotBeOpenedIsNotReadyUntilItCan) {
   EXPECT_FALSE(printer->write("abc").failure);
   printer->finish();
   EXPECT_EQ(read(file), "abc");
+}
+
+// A printer file that a read-only directory or disk will not let be created
+// or written is the disk's refusal ("Write to write-protected disk" at the
+// prompt); a device that cannot be opened, or a missing directory, stays a
+// printer that is not ready.
+TEST_F(PrinterDevice, ReadOnlyDiskIsWriteProtectedNotAPrinterOffLine) {
+  struct Case {
+    int error;
+    bool device;
+    FailureKind kind;
+    int os_error;
+  };
+  for (const Case& c : {Case{EROFS, false, FailureKind::kWriteProtected, kWriteProtected},
+                        Case{EACCES, false, FailureKind::kWriteProtected, kAccessDenied},
+                        Case{EPERM, false, FailureKind::kWriteProtected, kAccessDenied},
+                        Case{EACCES, true, FailureKind::kNotReady, kAccessDenied},
+                        Case{ENOENT, false, FailureKind::kNotReady, kFileNotFound},
+                        Case{ENXIO, true, FailureKind::kNotReady, kNotReady}}) {
+    const DeviceFailure f = printer_open_failure(c.error, c.device);
+    EXPECT_EQ(f.kind, c.kind) << c.error << " " << c.device;
+    EXPECT_EQ(f.os_error, c.os_error) << c.error << " " << c.device;
+    EXPECT_EQ(f.device, "PRN");
+  }
 }
 
 TEST_F(PrinterDevice, CommandReceivesEveryByteOnItsInput) {
