@@ -63,7 +63,7 @@ void lay_down() {
   std::vector<uint8_t> bytes(size_t{kProducts} * slot);
   storage::Record rec(storage::INVENTRY);
   for (uint32_t i = 0; i < kProducts; ++i) {
-    fill_product(rec, i + 1, i % 2 ? "U" + std::to_string(i) : "SHARED");
+    fill_product(rec, i + 1, i % 2 ? std::string("U").append(std::to_string(i)) : "SHARED");
     uint8_t* s = bytes.data() + size_t{i} * slot;
     s[0] = storage::kSlotAdded;
     std::copy(rec.bytes().begin(), rec.bytes().end(), s + storage::kSlotPrefixLength);
@@ -96,7 +96,8 @@ Cost per_add(F&& category_of) {
   for (uint32_t i = 0; i < kAdds; ++i) {
     fill_product(rec, next_product, category_of(next_product));
     ++next_product;
-    if (int code = storage::ADD(storage::INVENTRY)) fail("ADD: code " + std::to_string(code));
+    if (int code = storage::ADD(storage::INVENTRY))
+      fail(std::string("ADD: code ").append(std::to_string(code)));
   }
   Cost c;
   c.cpu_us = 1e6 * static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC / kAdds;

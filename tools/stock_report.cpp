@@ -217,7 +217,10 @@ int low_stock_report(const Options& o, std::ostream& out, std::ostream& err) {
                             number(storage::INV_PRODUCT_NO, r), number(storage::INV_QUANTITY, r),
                             trimmed(storage::INV_VENDOR, r),    phone_text};
     if (o.csv) {
-      for (int i = 0; i < 6; ++i) text += (i ? "," : "") + csv_field(platform::cp437_to_utf8(fields[i]));
+      for (int i = 0; i < 6; ++i) {
+        if (i) text += ',';
+        text += csv_field(platform::cp437_to_utf8(fields[i]));
+      }
       text += "\r\n";
     } else {
       std::string line = cell(fields[0], 12) + " " + cell(fields[1], 30) + " " + cell(fields[2], 8, true) +

@@ -48,9 +48,15 @@ void feed_builders(DataFile& data, std::vector<std::unique_ptr<KeyBuilder>>& bui
 // "/d/INVENTRY.DAT: 2 slots never written among the records were freed: 5, 9".
 std::string freed_note(const std::string& path, const std::vector<uint32_t>& freed) {
   constexpr size_t kListed = 20;
-  std::string note = path + ": " + std::to_string(freed.size()) + (freed.size() == 1 ? " slot" : " slots") +
-                     " never written among the records freed by the start-up repair:";
-  for (size_t i = 0; i < freed.size() && i < kListed; ++i) note += " " + std::to_string(freed[i]);
+  std::string note = path;
+  note += ": ";
+  note += std::to_string(freed.size());
+  note += freed.size() == 1 ? " slot" : " slots";
+  note += " never written among the records freed by the start-up repair:";
+  for (size_t i = 0; i < freed.size() && i < kListed; ++i) {
+    note += ' ';
+    note += std::to_string(freed[i]);
+  }
   if (freed.size() > kListed) note += " ...";
   return note;
 }
