@@ -4,7 +4,7 @@
 // file is opened (its keys rebuilt when it asks for that), walked in every
 // key order both ways, read by record number and changed a little. A damaged
 // file may stop the program with the codes of a file it cannot use
-// (fuzz::is_expected_stop); any other stop, a crash, a read out of bounds or
+// (storage/damaged_file_test_support.h); any other stop, a crash, a read out of bounds or
 // a walk that does not end is a fault. A header that says another program
 // uses the file makes the program wait; the fuzzer gives up at once.
 #include <cstddef>
@@ -15,64 +15,17 @@
 
 #include "fuzz_world.h"
 #include "storage/catalogue.h"
-#include "storage/record.h"
-#include "storage/record_ops.h"
+#include "storage/damaged_file_test_support.h"
 #include "tools/check.h"
 
 namespace {
 
 using namespace storage;
 
-// No walk of these small files can take more steps than this.
-constexpr int kWalkLimit = 100000;
-
 const FileDef& owner_of(const std::string& name) {
   for (const FileDef* f : FILES)
     if (name.starts_with(f->name)) return *f;
   __builtin_trap();
-}
-
-void walk(int (*step)(const FileDef&), const FileDef& file) {
-  for (int n = 0; step(file) == 0; ++n)
-    if (n > kWalkLimit) __builtin_trap();  // a walk that never ends
-}
-
-void set_some_key(const FileDef& file, const char* text) {
-  Record& r = globals().record(file.id);
-  const FieldDef& first = *file.fields[0];
-  if (first.type == FieldType::kString)
-    r.set_string(first, text);
-  else
-    r.set_decimal(first, 777);
-}
-
-void read_and_change(const FileDef& file) {
-  int opened = OPEN(file);
-  if (opened == 46) {  // a key file is missing or unusable: rebuild it
-    BUILD(file);
-    opened = ERROR_CODE();
-  }
-  if (opened != 0) return;
-  for (const KeyDef* key : file.keys) {
-    SET(*key);
-    walk(NEXT, file);
-    SET(*key);
-    walk(PREVIOUS, file);
-    (void)RECORDS(*key);
-  }
-  for (int32_t n = 0; n < 40; ++n) GET(file, n);
-  CLEAR(file);
-  set_some_key(file, "Fuzz");
-  ADD(file);
-  if (GET(file, 2) == 0) {
-    set_some_key(file, "Changed");
-    PUT(file);
-  }
-  if (GET(file, 5) == 0) DELETE(file);
-  for (const KeyDef* key : file.keys) {
-    SET(*key);
-    walk(NEXT, file);
-  }
 }
 
 }  // namespace
@@ -91,10 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tools::check_files(report);  // read-only; never stops
 
   try {
-    read_and_change(owner_of(damaged));
+    if (!damaged_file::read_and_change(owner_of(damaged))) __builtin_trap();  // an endless walk
     close_all();
   } catch (const ProgramHalt& stop) {
-    if (!fuzz::is_expected_stop(stop.code)) {
+    if (!damaged_file::is_expected_stop(stop.code)) {
       std::fprintf(stderr, "unexpected stop %d %s on damaged %s\n", stop.code, stop.text.c_str(),
                    damaged.c_str());
       __builtin_trap();

@@ -83,17 +83,4 @@ const std::map<std::string, std::vector<uint8_t>>& built_files() {
   return built;
 }
 
-bool is_expected_stop(int code) {
-  switch (code) {
-    case 27:  // the header does not match the declaration
-    case 36:  // a damaged data file
-    case 38:  // a damaged key file
-    case 46:  // a key file that disagrees with its data file
-    case 47:  // a data file that does not match its declaration
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace fuzz

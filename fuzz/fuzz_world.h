@@ -45,8 +45,4 @@ const std::vector<std::string>& stored_file_names();
 // all their key files, as the record engine writes them. Built once.
 const std::map<std::string, std::vector<uint8_t>>& built_files();
 
-// The stops a damaged file may cause: codes a reader reports for a file it
-// cannot use. Any other stop is a fault.
-bool is_expected_stop(int code);
-
 }  // namespace fuzz

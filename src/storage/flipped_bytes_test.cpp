@@ -1,20 +1,16 @@
 // Files the record engine built, with a few bytes flipped at seeded random
 // places: opening, walking every key both ways, reading by record number,
-// changing and checking them ends normally or in a stop for a file the
-// program cannot use, never in a crash, another stop or an endless walk.
+// changing (damaged_file_test_support.h) and checking them ends normally or
+// in a stop for a file the program cannot use, never in a crash, another
+// stop or an endless walk.
 #include <random>
-#include <set>
 
+#include "storage/damaged_file_test_support.h"
 #include "storage/data_file.h"
 #include "storage/engine_test_support.h"
 
 namespace storage::engine_test {
 namespace {
-
-// The stops a damaged file may cause.
-const std::set<int> kDamagedFileStops = {
-    kDataFileMismatch, kInvalidDataFile, kInvalidKeyFile, kRebuildKeys, kInvalidRecordDeclaration,
-};
 
 struct GaveUpWaiting {};  // the header says another program is using the file
 
@@ -45,36 +41,6 @@ class FlippedBytesTest : public EngineWorld {
     close_all();
   }
 
-  // Every step the walk may take: at most one per slot and key, with room.
-  static void walk(int (*step)(const FileDef&), const FileDef& file) {
-    for (int n = 0; step(file) == 0; ++n) ASSERT_LT(n, 1000) << "a walk that does not end";
-  }
-
-  void read_and_change(const FileDef& file) {
-    int opened = OPEN(file);
-    if (opened == kRebuildKeys) {
-      BUILD(file);
-      opened = ERROR_CODE();
-    }
-    if (opened != 0) return;
-    for (const KeyDef* key : file.keys) {
-      SET(*key);
-      walk(NEXT, file);
-      SET(*key);
-      walk(PREVIOUS, file);
-    }
-    for (int32_t n = 0; n < 16; ++n) GET(file, n);
-    CLEAR(file);
-    buffer(file).set_string(*file.fields[0], "Flipped");
-    ADD(file);
-    if (GET(file, 2) == 0) DELETE(file);
-    for (const KeyDef* key : file.keys) {
-      SET(*key);
-      walk(NEXT, file);
-    }
-    close_all();
-  }
-
  private:
   WaitHandler previous_wait_;
 };
@@ -102,19 +68,20 @@ TEST_F(FlippedBytesTest, DamagedFilesStopOnlyAsAFileTheProgramCannotUse) {
 
     ProgramHalt stop{0, ""};
     try {
-      read_and_change(file);
+      EXPECT_TRUE(damaged_file::read_and_change(file)) << "a walk that does not end";
+      close_all();
     } catch (const ProgramHalt& h) {
       stop = h;
     } catch (const GaveUpWaiting&) {
       stop.code = -1;
     }
     if (stop.code > 0) {
-      EXPECT_TRUE(kDamagedFileStops.contains(stop.code)) << stop.code << " " << stop.text;
+      EXPECT_TRUE(damaged_file::is_expected_stop(stop.code)) << stop.code << " " << stop.text;
     }
     ++outcomes[stop.code];
     reset_engine();
     globals() = Globals{};
-    for (const std::string& problem : check_keys(file)) (void)problem;  // never stops
+    check_keys(file);  // reads any bytes without stopping (a stop would fail the test)
     if (HasFailure()) break;
   }
   // The flips reached both ends: files read through and files refused.
