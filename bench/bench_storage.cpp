@@ -1,10 +1,13 @@
-// Record storage side by side with SQLite on the same 1,000,000 generated
-// inventory rows, in a temporary directory under /tmp:
+// Record storage side by side with SQLite on the same generated inventory
+// rows (1,000,000, or INV_BENCH_ROWS), in a temporary directory under /tmp:
 //   (a) BUILD of INVENTRY's four keys      vs CREATE INDEX of four indexes
 //   (b) a full key-order read of each key  vs an ordered SELECT over each index
 //   (c) 100,000 random GET by INV:PROD_NO  vs point SELECTs
 //   (d) 2,000 durable ADDs                 vs autocommit INSERTs, synchronous=FULL,
 //                                             in WAL and in rollback-journal mode
+//   (f) a batch of 100,000 ADDs committed  vs the same INSERTs in one transaction
+//   (g) recovery after a kill in the middle of a change: OPEN replaying a
+//       whole journal (no re-keying)
 //   (e) OPEN of the four files             vs opening the database and reading its schema
 // Prints times, the peak resident memory of each phase and the ratio
 // ours/SQLite. A plain program: each phase runs once on a large data set.
@@ -26,6 +29,8 @@
 #include "platform/posix/posix_files.h"
 #include "platform/posix/system_clock.h"
 #include "platform/services.h"
+#include "storage/batch.h"
+#include "storage/engine.h"
 #include "storage/field_storage.h"
 #include "storage/key_file.h"
 #include "storage/key_node.h"
@@ -183,7 +188,8 @@ int main() {
   services.clock = &clock;
   platform::ServicesScope scope(services);
 
-  const uint32_t rows = bench::kInventoryRows;
+  const char* rows_env = std::getenv("INV_BENCH_ROWS");
+  const uint32_t rows = rows_env ? static_cast<uint32_t>(std::atol(rows_env)) : bench::kInventoryRows;
   bench::InventoryGenerator gen;
   std::printf("record storage vs SQLite %s, %u inventory rows, directory %s\n", sqlite3_libversion(), rows,
               dir.c_str());
@@ -257,14 +263,14 @@ int main() {
     });
     if (read != rows) fail("key order read " + std::to_string(read) + " records");
     std::string what = "(b) read in order of " + std::string(o.key->name);
-    row(what.c_str(), a, b, "<= 0.5");
+    row(what.c_str(), a, b, "<= 0.3");
     ours_total.ms += a.ms;
     ref_total.ms += b.ms;
     ours_total.mb = std::max(ours_total.mb, a.mb);
     ref_total.mb = std::max(ref_total.mb, b.mb);
     if (sink == 1) std::printf(" ");
   }
-  row("(b) all four keys", ours_total, ref_total, "<= 0.5");
+  row("(b) all four keys", ours_total, ref_total, "<= 0.3");
 
   // ---- (c) random GET by product number ----
   constexpr int kGets = 100'000;
@@ -290,7 +296,7 @@ int main() {
     }
     sqlite3_finalize(s);
   });
-  row("(c) 100,000 random GET by INV:PROD_NO", ours, ref, "<= 0.5");
+  row("(c) 100,000 random GET by INV:PROD_NO", ours, ref, "<= 0.2");
 
   // ---- (d) durable single adds ----
   constexpr uint32_t kAdds = 2'000;
@@ -303,13 +309,45 @@ int main() {
   sql(db, "PRAGMA journal_mode=WAL");
   sql(db, "PRAGMA synchronous=FULL");
   Measure wal = measure([&] { insert_rows(db, insert, gen, rows, rows + kAdds, false); });
-  row("(d) 2,000 ADD / INSERT, WAL, sync FULL", ours, wal, "<= 1.0");
+  row("(d) 2,000 ADD / INSERT, WAL, sync FULL", ours, wal, "<= 0.7");
   sql(db, "PRAGMA journal_mode=DELETE");
   sql(db, "PRAGMA synchronous=FULL");
   Measure journal = measure([&] { insert_rows(db, insert, gen, rows + kAdds, rows + 2 * kAdds, false); });
   row("(d) 2,000 ADD / INSERT, rollback journal", ours, journal, "-");
+
+  // ---- (f) one batch of 100,000 adds ----
+  constexpr uint32_t kBatch = 100'000;
+  const uint32_t batch_from = rows + 2 * kAdds;
+  storage::checkpoint_all();
+  ours = measure([&] {
+    storage::begin_batch();
+    for (uint32_t i = batch_from; i < batch_from + kBatch; ++i) {
+      gen.fill(i, inv);
+      if (storage::ADD(storage::INVENTRY) != 0) fail("ADD in a batch");
+    }
+    storage::commit_batch();
+  });
+  sql(db, "PRAGMA journal_mode=WAL");
+  ref = measure([&] { insert_rows(db, insert, gen, batch_from, batch_from + kBatch, true); });
+  row("(f) batch of 100,000 ADD / one transaction", ours, ref, "<= 0.5");
   sqlite3_finalize(insert);
   sqlite3_close(db);
+
+  // ---- (g) recovery after a kill in the middle of a change ----
+  // Some changes whose records are in the journal and not yet checkpointed,
+  // then the program's state is dropped as a kill would drop it (nothing is
+  // closed or flushed): the next OPEN replays the journal.
+  storage::checkpoint_all();
+  for (uint32_t i = batch_from + kBatch; i < batch_from + kBatch + 20; ++i) {
+    gen.fill(i, inv);
+    if (storage::ADD(storage::INVENTRY) != 0) fail("ADD before the kill");
+  }
+  storage::engine() = storage::Engine{};
+  ours = measure([] {
+    if (storage::OPEN(storage::INVENTRY) != 0)
+      fail("OPEN after the kill: " + std::to_string(storage::ERROR_CODE()));
+  });
+  row("(g) recovery: OPEN replaying 20 changes", ours, Measure{}, "< 50 ms");
 
   // ---- (e) opening ----
   storage::close_all();

@@ -250,8 +250,8 @@ void check_file(platform::Files& files, const FileDef& def, std::ostream& out, b
     for (size_t k = 0; k < def.keys.size(); ++k) check_key(files, path, *def.keys[k], &expected[k], out, ok);
   if (files.exists(storage::marker_path(path)))
     out << base_name(storage::marker_path(path))
-        << ": change marker present: the last run that changed the file did not end cleanly, or runs now;"
-           " OPEN reports 46 until BUILD\n";
+        << ": journal present: the last run that changed the file did not end cleanly, or runs now;"
+           " the next start replays it (or rebuilds the keys when it asks for that or cannot be trusted)\n";
   std::string work = storage::key_work_file_name(storage::key_file_name(path, 1));
   if (files.exists(work)) out << base_name(work) << ": a rebuild's work file is left behind\n";
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "storage/batch.h"
 #include "storage/halt.h"
 #include "storage/record.h"
 #include "storage/record_ops.h"
@@ -23,6 +24,14 @@ std::string buffer_text(const storage::FileDef& file) {
 
 // Runs one operation; returns the text that follows " => code=N".
 std::string run(const Operation& op) {
+  if (op.verb == Verb::kBegin) {
+    storage::begin_batch();
+    return {};
+  }
+  if (op.verb == Verb::kCommit) {
+    storage::commit_batch();
+    return {};
+  }
   const storage::FileDef& file = *op.file;
   auto read_result = [&](int code) { return code == 0 ? buffer_text(file) : std::string(); };
   auto value = [](uint32_t v) { return " value=" + std::to_string(v); };
@@ -78,6 +87,9 @@ std::string run(const Operation& op) {
       return value(op.key ? storage::RECORDS(*op.key) : storage::RECORDS(file));
     case Verb::kShow:
       return buffer_text(file);
+    case Verb::kBegin:
+    case Verb::kCommit:
+      break;
   }
   return {};
 }

@@ -134,6 +134,26 @@ const ScriptCase kScripts[] = {
      "skip INVENTRY 5 => code=0\n"
      "bof INVENTRY => code=0 value=0\n"
      "records INVENTRY => code=0 value=0\n"},
+    {"a batch between begin and commit",
+     "create CATEGORY\n"
+     "begin\n"
+     "assign CAT:CATEGORY \"A\"\n"
+     "add CATEGORY\n"
+     "assign CAT:CATEGORY \"B\"\n"
+     "add CATEGORY\n"
+     "records CAT:CAT_NAME\n"
+     "commit\n"
+     "records CAT:CAT_NAME\n",
+     0,
+     "create CATEGORY => code=0\n"
+     "begin => code=0\n"
+     "assign CAT:CATEGORY \"A\" => code=0\n"
+     "add CATEGORY => code=0\n"
+     "assign CAT:CATEGORY \"B\" => code=0\n"
+     "add CATEGORY => code=0\n"
+     "records CAT:CAT_NAME => code=0 value=2\n"
+     "commit => code=0\n"
+     "records CAT:CAT_NAME => code=0 value=2\n"},
     {"script error stops after the lines before it",
      "create LOCATION\n"
      "assign LOC:LOCATION \"A\"\n"

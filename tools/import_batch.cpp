@@ -63,8 +63,11 @@ std::string append_slots(const storage::FileDef& file, const ImportBatch& batch,
 
 std::string apply_in_bulk(const storage::FileDef& file, const ImportBatch& batch) {
   storage::OpenFile& of = storage::engine().file(file.id);
-  storage::mark_changing(of);
-  storage::Change change(of);
+  // The bulk writes go straight to the files under a journal that asks for
+  // a rebuild: an import cut off leaves it, and the next start repairs the
+  // file and rebuilds its keys; BUILD removes it at the end.
+  storage::mark_changing(of, true);
+  of.interrupted = true;
   storage::DataFile& data = *of.data;
   storage::Record rec(file);
   const size_t length = file.record_length;
@@ -97,7 +100,6 @@ std::string apply_in_bulk(const storage::FileDef& file, const ImportBatch& batch
   }
   // Every key anew in one pass over the slots; BUILD then removes the marker.
   storage::BUILD(file);
-  change.done();
   return {};
 }
 

@@ -25,7 +25,7 @@ constexpr VerbName kVerbs[] = {
     {"SKIP", Verb::kSkip},   {"GET", Verb::kGet},         {"ADD", Verb::kAdd},
     {"PUT", Verb::kPut},     {"DELETE", Verb::kDelete},   {"EOF", Verb::kEof},
     {"BOF", Verb::kBof},     {"POINTER", Verb::kPointer}, {"RECORDS", Verb::kRecords},
-    {"SHOW", Verb::kShow},
+    {"SHOW", Verb::kShow},   {"BEGIN", Verb::kBegin},     {"COMMIT", Verb::kCommit},
 };
 
 bool parse_int32(std::string_view text, int32_t& value) {
@@ -126,6 +126,10 @@ ParseResult parse_line(std::string_view line, Operation& op, std::string& error)
   auto fail = [] { return ParseResult::kError; };
 
   switch (op.verb) {
+    case Verb::kBegin:
+    case Verb::kCommit:
+      if (!count(0, 0)) return fail();
+      return ParseResult::kOperation;
     case Verb::kAssign:
       if (!count(2, 2)) return fail();
       op.field = find_field(w[1]);

@@ -9,6 +9,7 @@
 //   add FILE   put FILE   delete FILE
 //   eof FILE   bof FILE   pointer FILE   records KEY (or FILE)
 //   show FILE
+//   begin   commit        (an atomic batch of the changes between them)
 //
 // FILE is INVENTRY, LOCATION, VENDORS or CATEGORY; KEY and FIELD are written
 // PREFIX:NAME. Words and names are matched without regard to case. Blank
@@ -43,11 +44,13 @@ enum class Verb {
   kPointer,
   kRecords,
   kShow,
+  kBegin,
+  kCommit,
 };
 
 struct Operation {
   Verb verb = Verb::kOpen;
-  const storage::FileDef* file = nullptr;  // the file operated on
+  const storage::FileDef* file = nullptr;  // the file operated on (none for begin, commit)
   const storage::KeyDef* key = nullptr;    // set, get by key, records of a key
   const storage::KeyDef* key2 = nullptr;   // the second key of `set KEY KEY`
   const storage::FieldDef* field = nullptr;

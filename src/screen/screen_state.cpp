@@ -3,6 +3,7 @@
 #include "platform/keyboard.h"
 #include "platform/services.h"
 #include "screen/colours.h"
+#include "storage/batch.h"
 
 namespace screen {
 namespace {
@@ -73,6 +74,10 @@ int read_key() {
   present();
   auto* k = platform::services().keyboard;
   if (!k) throw platform::InputClosed{};
+  // While the operator pauses, the changes made so far are flushed to the
+  // data and key files and the journals emptied, so that an idle program
+  // has nothing pending.
+  if (!k->key_waiting()) storage::checkpoint_all();
   return k->read_key();
 }
 

@@ -1,46 +1,139 @@
 #include "storage/change_record.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace storage {
 
 class ChangeRecord::Handle : public platform::File {
  public:
-  Handle(ChangeRecord& record, std::unique_ptr<platform::File> inner)
-      : record_(record), inner_(std::move(inner)) {}
+  Handle(std::shared_ptr<Shared> shared, std::unique_ptr<platform::File> inner, uint8_t index)
+      : shared_(std::move(shared)), inner_(std::move(inner)), index_(index) {
+    auto& handles = shared_->handles;
+    if (handles.size() <= index_) handles.resize(index_ + 1u, nullptr);
+    handles[index_] = this;
+  }
+  ~Handle() override {
+    auto& handles = shared_->handles;
+    if (handles.size() > index_ && handles[index_] == this) handles[index_] = nullptr;
+  }
 
   platform::IoResult read_at(uint64_t offset, void* buffer, size_t count) override {
-    return inner_->read_at(offset, buffer, count);
+    platform::IoResult r = inner_->read_at(offset, buffer, count);
+    if (r.error || pending_.empty()) return r;
+    auto* out = static_cast<uint8_t*>(buffer);
+    const uint64_t end = offset + count;
+    auto it = pending_.upper_bound(offset);
+    if (it != pending_.begin()) --it;
+    for (; it != pending_.end() && it->first < end; ++it) {
+      const uint64_t from = std::max(offset, it->first);
+      const uint64_t to = std::min(end, it->first + it->second.size());
+      if (from >= to) continue;
+      // Bytes between the file's end and a range beyond it read as zeros.
+      if (from - offset > r.bytes) std::memset(out + r.bytes, 0, from - offset - r.bytes);
+      std::memcpy(out + (from - offset), it->second.data() + (from - it->first), to - from);
+      r.bytes = std::max<size_t>(r.bytes, to - offset);
+    }
+    return r;
   }
   platform::IoResult write_at(uint64_t offset, const void* buffer, size_t count) override {
-    // Kept before it is made, so that a Retry of this very write rewrites it
-    // in its place in the order.
-    if (record_.recording_) {
-      const auto* bytes = static_cast<const uint8_t*>(buffer);
-      record_.ranges_.push_back(Range{inner_.get(), offset, std::vector<uint8_t>(bytes, bytes + count)});
-    }
-    return inner_->write_at(offset, buffer, count);
+    if (!shared_->holding) return inner_->write_at(offset, buffer, count);
+    put(pending_, offset, static_cast<const uint8_t*>(buffer), count);
+    return {0, count};
   }
   int flush() override { return inner_->flush(); }
-  uint64_t size(int& error) override { return inner_->size(error); }
+  uint64_t size(int& error) override {
+    uint64_t length = inner_->size(error);
+    if (!error && !pending_.empty()) {
+      const auto& last = *pending_.rbegin();
+      length = std::max<uint64_t>(length, last.first + last.second.size());
+    }
+    return length;
+  }
   int truncate(uint64_t length) override { return inner_->truncate(length); }
   const std::string& path() const override { return inner_->path(); }
 
+  platform::File& inner() { return *inner_; }
+  Pending& pending() { return pending_; }
+
  private:
-  ChangeRecord& record_;
+  std::shared_ptr<Shared> shared_;
   std::unique_ptr<platform::File> inner_;
+  uint8_t index_;
+  Pending pending_;
 };
 
-void ChangeRecord::begin() {
-  ranges_.clear();
-  recording_ = true;
+void ChangeRecord::put(Pending& pending, uint64_t offset, const uint8_t* bytes, size_t count) {
+  if (count == 0) return;
+  const uint64_t end = offset + count;
+  auto next = pending.upper_bound(offset);
+  // Most writes land inside a range already kept (a page written again) or
+  // extend the last one (slots appended one after another).
+  if (next != pending.begin()) {
+    auto prev = std::prev(next);
+    const uint64_t prev_end = prev->first + prev->second.size();
+    if (offset <= prev_end && (next == pending.end() || next->first > end)) {
+      if (end > prev_end) prev->second.resize(end - prev->first);
+      std::memcpy(prev->second.data() + (offset - prev->first), bytes, count);
+      return;
+    }
+  }
+  // Otherwise every kept range that overlaps or touches the write becomes
+  // one with it.
+  auto first = next;
+  if (first != pending.begin() && std::prev(first)->first + std::prev(first)->second.size() >= offset)
+    --first;
+  uint64_t start = offset, stop = end;
+  auto last = first;
+  for (; last != pending.end() && last->first <= end; ++last) {
+    start = std::min(start, last->first);
+    stop = std::max<uint64_t>(stop, last->first + last->second.size());
+  }
+  std::vector<uint8_t> merged(stop - start);
+  for (auto it = first; it != last; ++it)
+    std::memcpy(merged.data() + (it->first - start), it->second.data(), it->second.size());
+  std::memcpy(merged.data() + (offset - start), bytes, count);
+  pending.erase(first, last);
+  pending.emplace(start, std::move(merged));
 }
 
-std::unique_ptr<platform::File> ChangeRecord::wrap(std::unique_ptr<platform::File> file) {
-  return std::make_unique<Handle>(*this, std::move(file));
+std::unique_ptr<platform::File> ChangeRecord::wrap(std::unique_ptr<platform::File> file, uint8_t index) {
+  return std::make_unique<Handle>(shared_, std::move(file), index);
 }
 
-int ChangeRecord::rewrite() const {
-  for (const Range& r : ranges_)
-    if (int error = r.file->write_at(r.offset, r.bytes.data(), r.bytes.size()).error) return error;
+platform::File* ChangeRecord::inner(uint8_t index) const {
+  const auto& handles = shared_->handles;
+  return index < handles.size() && handles[index] ? &handles[index]->inner() : nullptr;
+}
+
+std::vector<WriteRange> ChangeRecord::take() {
+  shared_->holding = false;
+  std::vector<WriteRange> ranges;
+  const auto& handles = shared_->handles;
+  for (size_t i = 0; i < handles.size(); ++i) {
+    if (!handles[i]) continue;
+    for (auto& [offset, bytes] : handles[i]->pending())
+      ranges.push_back(WriteRange{static_cast<uint8_t>(i), offset, std::move(bytes)});
+    handles[i]->pending().clear();
+  }
+  return ranges;
+}
+
+void ChangeRecord::discard() {
+  shared_->holding = false;
+  for (Handle* h : shared_->handles)
+    if (h) h->pending().clear();
+}
+
+int ChangeRecord::write_out(const std::vector<WriteRange>& ranges, std::string& failed_path) const {
+  for (const WriteRange& r : ranges) {
+    platform::File* file = inner(r.file);
+    if (!file) continue;
+    if (int error = file->write_at(r.offset, r.bytes.data(), r.bytes.size()).error) {
+      failed_path = file->path();
+      return error;
+    }
+  }
   return 0;
 }
 

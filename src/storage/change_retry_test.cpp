@@ -1,12 +1,13 @@
-// Retry after a failed write or flush during a change, over file services
-// that behave like Linux: a failed flush forgets the bytes it did not write,
-// and only flushed bytes survive a crash.
+// Retry after a failed write or flush of a change or a checkpoint, over file
+// services that behave like Linux: a failed flush forgets the bytes it did
+// not write, and only flushed bytes survive a crash.
 #include <atomic>
 #include <map>
 #include <thread>
 
 #include "platform/critical_files.h"
 #include "platform/faulty_files.h"
+#include "storage/batch.h"
 #include "storage/engine_test_support.h"
 
 namespace storage::engine_test {
@@ -81,24 +82,32 @@ class ChangeRetryTest : public EngineWorld {
     return images;
   }
 
-  // What the disk holds after the ADD of product 11 without any fault.
+  // What the disk holds after the ADD of product 11 without any fault,
+  // once the program has ended.
   std::map<std::string, std::vector<uint8_t>> clean_run() {
     prepare();
     EXPECT_EQ(ADD(INVENTRY), 0);
+    reset_engine();
     return on_disk();
   }
 
-  // After the run ends normally and the machine loses what was not flushed:
-  // the marker is there, the start repairs and re-keys, and product 11 is on
-  // file with consistent keys.
-  void expect_rekeyed_with_product_11(const std::string& what) {
-    reset_engine();
+  // The machine loses what was not flushed; the next start replays the
+  // journal: the disk then holds what a clean run leaves, and the keys are
+  // rebuilt when a write or flush of the data or key files failed.
+  void expect_recovered(const std::map<std::string, std::vector<uint8_t>>& clean, bool rebuild,
+                        const std::string& what) {
     faulty_.clear();
     files_.crash();
-    ASSERT_TRUE(files_.exists(kMarker)) << what;
-    ASSERT_EQ(OPEN(INVENTRY), 46) << what;
-    BUILD(INVENTRY);
-    EXPECT_FALSE(files_.exists(kMarker)) << what;
+    engine() = Engine{};  // the run ends without a close
+    ASSERT_EQ(OPEN(INVENTRY), rebuild ? 46 : 0) << what;
+    reset_engine();
+    EXPECT_EQ(on_disk(), clean) << what;  // every byte of the change reached the disk
+    EXPECT_EQ(files_.exists(kMarker), rebuild) << what;
+    if (rebuild) {
+      ASSERT_EQ(OPEN(INVENTRY), 46) << what;
+      BUILD(INVENTRY);
+      EXPECT_FALSE(files_.exists(kMarker)) << what;
+    }
     EXPECT_EQ(check_keys(INVENTRY), std::vector<std::string>{}) << what;
     fill_product(11);
     EXPECT_EQ(GET(INVENTRY, INV_PROD_NO), 0) << what;
@@ -110,29 +119,39 @@ class ChangeRetryTest : public EngineWorld {
   platform::CriticalErrorHandler previous_;
 };
 
-TEST_F(ChangeRetryTest, RetryWritesTheWholeChangeAgainAndKeepsTheMarker) {
+// Each failure is asked once and answered Retry. A failed flush has
+// forgotten what it did not write: the Retry writes the journal record (or,
+// at a checkpoint, every record since the last one) again before it
+// flushes again.
+TEST_F(ChangeRetryTest, RetryWritesTheChangeAgainBeforeItFlushesAgain) {
   const auto clean = clean_run();
-  reset_engine();
-  EXPECT_FALSE(files_.exists(kMarker));
-
   const struct {
     FaultyFiles::Op op;
     const char* file;
+    bool checkpoint;  // the fault hits the checkpoint after the ADD
+    bool rebuild;
   } faults[] = {
-      {FaultyFiles::Op::kFlush, "INVENTRY.DAT"}, {FaultyFiles::Op::kFlush, "INVENTRY.K02"},
-      {FaultyFiles::Op::kFlush, "INVENTRY.K04"}, {FaultyFiles::Op::kWrite, "INVENTRY.DAT"},
-      {FaultyFiles::Op::kWrite, "INVENTRY.K03"},
+      {FaultyFiles::Op::kWrite, "INVENTRY.DIRTY", false, false},
+      {FaultyFiles::Op::kFlush, "INVENTRY.DIRTY", false, false},
+      {FaultyFiles::Op::kWrite, "INVENTRY.DAT", false, true},
+      {FaultyFiles::Op::kWrite, "INVENTRY.K03", false, true},
+      {FaultyFiles::Op::kFlush, "INVENTRY.DAT", true, true},
+      {FaultyFiles::Op::kFlush, "INVENTRY.K02", true, true},
+      {FaultyFiles::Op::kFlush, "INVENTRY.DIRTY", true, false},
   };
   for (const auto& f : faults) {
-    const std::string what =
-        std::string(f.op == FaultyFiles::Op::kFlush ? "flush of " : "write of ") + f.file;
+    const std::string what = std::string(f.op == FaultyFiles::Op::kFlush ? "flush of " : "write of ") +
+                             f.file + (f.checkpoint ? " at a checkpoint" : "");
     ASSERT_NO_FATAL_FAILURE(prepare());
     Operator::reset();
-    faulty_.fail(f.op, 1, platform::kGeneralFailure, f.file);
+    if (!f.checkpoint) faulty_.fail(f.op, 1, platform::kGeneralFailure, f.file);
     ASSERT_EQ(ADD(INVENTRY), 0) << what;
+    if (f.checkpoint) {
+      faulty_.fail(f.op, 1, platform::kGeneralFailure, f.file);
+      checkpoint_all();
+    }
     EXPECT_EQ(Operator::prompts, 1) << what;
-    EXPECT_EQ(on_disk(), clean) << what;  // every byte of the change reached the disk
-    ASSERT_NO_FATAL_FAILURE(expect_rekeyed_with_product_11(what));
+    ASSERT_NO_FATAL_FAILURE(expect_recovered(clean, f.rebuild, what));
   }
 }
 
@@ -140,14 +159,14 @@ TEST_F(ChangeRetryTest, FailingKeyFlushesAreAskedOneAtATimeOnTheCallingThread) {
   const auto clean = clean_run();
   ASSERT_NO_FATAL_FAILURE(prepare());
   Operator::reset();
+  ASSERT_EQ(ADD(INVENTRY), 0);
   for (const std::string& name : kStored)
     if (name != "INVENTRY.DAT") faulty_.fail(FaultyFiles::Op::kFlush, 1, platform::kGeneralFailure, name);
-  ASSERT_EQ(ADD(INVENTRY), 0);
+  checkpoint_all();
   EXPECT_EQ(Operator::prompts, 4);
   EXPECT_EQ(Operator::most_open, 1);
   EXPECT_EQ(Operator::off_thread, 0);
-  EXPECT_EQ(on_disk(), clean);
-  ASSERT_NO_FATAL_FAILURE(expect_rekeyed_with_product_11("four key flushes"));
+  ASSERT_NO_FATAL_FAILURE(expect_recovered(clean, true, "four key flushes"));
 }
 
 // A Retry that fails again is asked again; the change is stored once the
@@ -156,13 +175,12 @@ TEST_F(ChangeRetryTest, RepeatedFailuresAreAskedUntilTheDiskTakesTheChange) {
   const auto clean = clean_run();
   ASSERT_NO_FATAL_FAILURE(prepare());
   Operator::reset();
-  faulty_.fail(FaultyFiles::Op::kFlush, 1, platform::kGeneralFailure, "INVENTRY.K01");
-  faulty_.fail(FaultyFiles::Op::kFlush, 2, platform::kGeneralFailure, "INVENTRY.K01");
-  faulty_.fail(FaultyFiles::Op::kWrite, 3, platform::kWriteProtected, "INVENTRY.DAT");
+  faulty_.fail(FaultyFiles::Op::kFlush, 1, platform::kGeneralFailure, "INVENTRY.DIRTY");
+  faulty_.fail(FaultyFiles::Op::kFlush, 2, platform::kGeneralFailure, "INVENTRY.DIRTY");
+  faulty_.fail(FaultyFiles::Op::kWrite, 2, platform::kWriteProtected, "INVENTRY.DAT");
   ASSERT_EQ(ADD(INVENTRY), 0);
   EXPECT_EQ(Operator::prompts, 3);
-  EXPECT_EQ(on_disk(), clean);
-  ASSERT_NO_FATAL_FAILURE(expect_rekeyed_with_product_11("repeated failures"));
+  ASSERT_NO_FATAL_FAILURE(expect_recovered(clean, true, "repeated failures"));
 }
 
 }  // namespace

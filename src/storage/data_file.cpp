@@ -196,6 +196,8 @@ DataFile::DataFile(const FileDef& def, std::unique_ptr<platform::File> file, boo
                    const DataHeader& header)
     : def_(&def), file_(std::move(file)), read_only_(read_only), header_(header) {}
 
+void DataFile::reload_header(std::string_view stop_text) { header_ = read_header(*file_, stop_text); }
+
 uint32_t DataFile::records() const {
   return header_.deleted_count > header_.slot_count ? 0 : header_.slot_count - header_.deleted_count;
 }

@@ -176,7 +176,12 @@ class DataFile {
 
   // Puts the file's handle under `record`, which keeps each change's writes
   // (change_record.h).
-  void record_changes(ChangeRecord& record) { file_ = record.wrap(std::move(file_)); }
+  void record_changes(ChangeRecord& record) { file_ = record.wrap(std::move(file_), 0); }
+
+  // Reads the header again (after the journal's records were written to
+  // the file); a header cut short or without the signature stops with 36
+  // and `stop_text`.
+  void reload_header(std::string_view stop_text);
 
   // Reads slot n into rec (whose def must be this file's).
   SlotRead read_slot(uint32_t n, Record& rec);

@@ -6,6 +6,7 @@
 #include "storage/engine_support.h"
 #include "storage/error_codes.h"
 #include "storage/file_name.h"
+#include "storage/journal.h"
 #include "storage/record_ops.h"
 
 namespace storage {
@@ -45,6 +46,73 @@ int open_code(int os_error) { return os_error == platform::kSharingViolation ? k
 
 namespace {
 
+// Opens the journal file of `path` for writing.
+std::unique_ptr<platform::File> open_journal(const std::string& path, platform::Access access) {
+  int error = 0;
+  std::unique_ptr<platform::File> file = files().open(path, access, error);
+  if (!file && access == platform::Access::kCreate) halt(io_text(path, error), error);
+  return file;
+}
+
+// Writes a fresh journal header and makes it durable; a refusal stops.
+void start_journal(platform::File& journal, uint64_t generation, uint32_t flags, bool sync_directory) {
+  const std::vector<uint8_t> header =
+      encode_journal_header(JournalHeader{kJournalVersion, flags, generation});
+  platform::IoResult r = journal.write_at(0, header.data(), header.size());
+  if (!r.error) r.error = journal.flush();
+  if (!r.error && sync_directory) r.error = files().sync_directory(journal.path());
+  if (r.error) halt(io_text(journal.path(), r.error), r.error);
+}
+
+// Replays a journal left behind onto the data file (through its own handle,
+// `record.inner(0)`) and its key files, flushes them, and removes the
+// journal. Returns 0, or 46 when the journal cannot be trusted or asks for
+// a rebuild (the journal then stays).
+int recover(const FileDef& def, DataFile& data, ChangeRecord& record, std::string_view stop_text) {
+  const std::string path = marker_path(data.path());
+  std::unique_ptr<platform::File> journal = open_journal(path, platform::Access::kReadWrite);
+  if (!journal) return kRebuildKeys;
+  int error = 0;
+  JournalContents contents = read_journal(*journal, error);
+  if (error || !contents.trusted) return kRebuildKeys;
+  for (const auto& ranges : contents.records)
+    for (const WriteRange& r : ranges)
+      if (r.file > def.keys.size()) return kRebuildKeys;
+
+  if (!contents.records.empty()) {
+    bool failed = false;
+    platform::RetryRewrite note_failure([&failed] {
+      failed = true;
+      return 0;
+    });
+    std::vector<std::unique_ptr<platform::File>> keys(def.keys.size() + 1);
+    for (size_t k = 1; k <= def.keys.size(); ++k) {
+      keys[k] =
+          files().open(key_file_name(data.path(), static_cast<int>(k)), platform::Access::kReadWrite, error);
+      if (!keys[k]) return kRebuildKeys;
+    }
+    auto target = [&](uint8_t file) { return file == 0 ? record.inner(0) : keys[file].get(); };
+    for (const auto& ranges : contents.records)
+      for (const WriteRange& r : ranges) {
+        platform::File* f = target(r.file);
+        if (int e = f->write_at(r.offset, r.bytes.data(), r.bytes.size()).error)
+          halt(io_text(f->path(), e), e);
+      }
+    for (size_t k = 0; k <= def.keys.size(); ++k)
+      if (int e = target(static_cast<uint8_t>(k))->flush())
+        halt(io_text(target(static_cast<uint8_t>(k))->path(), e), e);
+    data.reload_header(stop_text);
+    if (failed) {
+      start_journal(*journal, contents.header.generation + 1, kJournalRekey, false);
+      return kRebuildKeys;
+    }
+  }
+  if (contents.header.flags & kJournalRekey) return kRebuildKeys;
+  journal.reset();
+  remove_marker(data.path());
+  return 0;
+}
+
 int open_unchecked(const FileDef& def, std::string_view stop_text, bool check_marker) {
   OpenFile& of = engine().file(def.id);
   if (of.is_open()) return kFileAlreadyOpen;
@@ -57,15 +125,19 @@ int open_unchecked(const FileDef& def, std::string_view stop_text, bool check_ma
   for (const OpenFile& other : engine().files)
     if (other.is_open() && other.data->path() == path) return kFileAlreadyOpen;
   const bool read_only = opened.file->read_only();
-  const bool marker = files().exists(marker_path(path));
-  // A program that could not take the file for writing leaves the marker to
-  // the one that holds it.
-  if (!read_only && check_marker && marker) return kRebuildKeys;
+  auto change = std::make_unique<ChangeRecord>();
+  opened.file->record_changes(*change);
+  // A program that could not take the file for writing leaves the journal
+  // to the one that holds it.
+  if (!read_only && check_marker && files().exists(marker_path(path)))
+    if (int code = recover(def, *opened.file, *change, stop_text)) return code;
   // Slots placed elsewhere than the declaration puts them, or more slots
   // than the file holds, would send later writes over the tables or far
-  // beyond the end. After a cut-off change (marker present) the holder's
-  // start-up repairs the header from the file's length instead.
-  if (!marker && !opened.file->slots_fit()) halt(std::string(stop_text), kInvalidDataFile);
+  // beyond the end. While a journal that was not replayed is there (a
+  // cut-off change), the holder's start-up repairs the header from the
+  // file's length instead.
+  if (!files().exists(marker_path(path)) && !opened.file->slots_fit())
+    halt(std::string(stop_text), kInvalidDataFile);
 
   std::vector<std::unique_ptr<KeyFile>> keys;
   for (const KeyDef* key : def.keys) {
@@ -73,14 +145,14 @@ int open_unchecked(const FileDef& def, std::string_view stop_text, bool check_ma
     int code = kf->open(key_file_name(path, key->number),
                         read_only ? platform::Access::kReadOnly : platform::Access::kReadWrite, stop_text);
     if (code) return code;  // the key files opened so far and the data file close here
+    kf->record_changes(*change);
     keys.push_back(std::move(kf));
   }
   of = OpenFile{};
+  of.change = std::move(change);
   of.data = std::move(opened.file);
   of.keys = std::move(keys);
   of.kept.assign(def.keys.size(), KeyImage{});
-  of.data->record_changes(*of.change);
-  for (auto& kf : of.keys) kf->record_changes(*of.change);
   return read_only ? kOpenedReadOnly : 0;
 }
 
@@ -106,47 +178,150 @@ OpenFile& ensure_open(const FileDef& def, std::string_view op_text) {
 void close_file(OpenFile& of) {
   if (!of.is_open()) return;
   const std::string path = of.data->path();
-  const bool remove = of.marked && !of.interrupted && !of.failed;
-  of = OpenFile{};  // closes the key files and the data file
+  bool remove = false;
+  if (of.marked) {
+    // Changes of a batch that was never committed are dropped.
+    of.change->discard();
+    bool clean = false;
+    try {
+      clean = checkpoint(of, false);
+    } catch (const platform::ProgramAbort&) {
+      // The operator ends the program: the journal stays for the next start.
+    }
+    remove = clean && !of.interrupted && !of.failed;
+    if (!remove && of.journal) {
+      // Best effort: a journal that cannot say so still replays.
+      const std::vector<uint8_t> header =
+          encode_journal_header(JournalHeader{kJournalVersion, kJournalRekey, of.journal_generation});
+      if (!of.journal->write_at(0, header.data(), header.size()).error) of.journal->flush();
+    }
+  }
+  of = OpenFile{};  // closes the key files, the data file and the journal
   if (remove) remove_marker(path);
 }
 
 void write_marker(const std::string& data_path) {
-  const std::string path = marker_path(data_path);
-  int error = 0;
-  std::unique_ptr<platform::File> file = files().open(path, platform::Access::kCreate, error);
-  if (!file) halt(io_text(path, error), error);
-  static constexpr char kText[] = "changes in progress; the key files are rebuilt at the next start\n";
-  platform::IoResult r = file->write_at(0, kText, sizeof kText - 1);
-  if (!r.error) r.error = file->flush();
-  if (!r.error) r.error = files().sync_directory(path);
-  if (r.error) halt(io_text(path, r.error), r.error);
+  std::unique_ptr<platform::File> journal = open_journal(marker_path(data_path), platform::Access::kCreate);
+  start_journal(*journal, 1, kJournalRekey, true);
 }
 
 void remove_marker(const std::string& data_path) {
-  // A marker that cannot be removed only costs a rebuild at the next start.
+  // A journal that cannot be removed only costs a replay at the next start.
   files().remove(marker_path(data_path));
 }
 
-void mark_changing(OpenFile& of) {
-  if (of.marked) return;
-  write_marker(of.data->path());
+void mark_changing(OpenFile& of, bool rebuild) {
+  if (of.marked && !rebuild) return;
+  if (of.marked) checkpoint(of);
+  of.journal = open_journal(marker_path(of.data->path()), platform::Access::kCreate);
+  of.journal_generation = 1;
+  of.journal_sequence = 0;
+  start_journal(*of.journal, of.journal_generation, rebuild ? kJournalRekey : 0, true);
+  of.rekey_written = rebuild;
+  of.journal_end = kJournalHeaderLength;
   of.marked = true;
 }
 
-Change::Change(OpenFile& of)
-    : of_(of), was_(of.interrupted), rewrite_([&of] {
-        of.failed = true;
-        return of.change->rewrite();
-      }) {
+Change::Change(OpenFile& of) : of_(of), was_(of.interrupted) {
   of_.interrupted = true;
   of_.change->begin();
 }
 
-void flush_change(OpenFile& of, const std::vector<bool>& changed) {
-  of.data->flush();
-  for (size_t k = 0; k < changed.size(); ++k)
-    if (changed[k]) of.keys[k]->flush();
+Change::~Change() {
+  if (!done_) of_.change->discard();
+}
+
+void Change::done() {
+  done_ = true;
+  of_.interrupted = was_;
+  if (!engine().batch) commit(of_);
+}
+
+void commit(OpenFile& of) {
+  std::vector<WriteRange> ranges = of.change->take();
+  if (ranges.empty()) return;
+  platform::File& journal = *of.journal;
+  const std::vector<uint8_t> record =
+      encode_journal_record(of.journal_generation, of.journal_sequence + 1, ranges);
+  const uint64_t at = of.journal_end;
+  {
+    // A Retry writes the record again before the failed write or flush is
+    // repeated: a failed flush may have dropped it.
+    platform::RetryRewrite again([&] { return journal.write_at(at, record.data(), record.size()).error; });
+    platform::IoResult r = journal.write_at(at, record.data(), record.size());
+    if (!r.error) r.error = journal.flush();
+    if (r.error) halt(io_text(journal.path(), r.error), r.error);
+  }
+  ++of.journal_sequence;
+  of.journal_end = at + record.size();
+
+  // The change is durable; the files follow without a flush. A stop in the
+  // middle of these writes leaves them half done until the journal replays.
+  const bool was = of.interrupted;
+  of.interrupted = true;
+  {
+    std::string failed_path;
+    platform::RetryRewrite again([&] {
+      of.failed = true;
+      return of.change->write_out(ranges, failed_path);
+    });
+    if (int e = of.change->write_out(ranges, failed_path)) halt(io_text(failed_path, e), e);
+  }
+  of.interrupted = was;
+  of.unflushed.push_back(std::move(ranges));
+  if (of.failed && !of.rekey_written) {
+    // From now on the journal asks for a rebuild, whatever happens next.
+    const std::vector<uint8_t> header =
+        encode_journal_header(JournalHeader{kJournalVersion, kJournalRekey, of.journal_generation});
+    platform::IoResult w = journal.write_at(0, header.data(), header.size());
+    if (!w.error) w.error = journal.flush();
+    if (w.error) halt(io_text(journal.path(), w.error), w.error);
+    of.rekey_written = true;
+  }
+  if (of.journal_end > engine().journal_limit) checkpoint(of);
+}
+
+bool checkpoint(OpenFile& of, bool stop) {
+  if (!of.is_open() || !of.journal || (of.unflushed.empty() && of.journal_end <= kJournalHeaderLength))
+    return true;
+  auto fail = [&](const std::string& path, int error) {
+    if (stop) halt(io_text(path, error), error);
+    return false;
+  };
+  {
+    // A failed flush may have dropped bytes of any record since the last
+    // checkpoint: a Retry writes them all again first.
+    std::string failed_path;
+    platform::RetryRewrite again([&] {
+      of.failed = true;
+      for (const auto& ranges : of.unflushed)
+        if (int e = of.change->write_out(ranges, failed_path)) return e;
+      return 0;
+    });
+    if (int e = of.data->try_flush()) return fail(of.data->path(), e);
+    for (auto& kf : of.keys)
+      if (int e = kf->try_flush()) return fail(kf->path(), e);
+  }
+  // The files hold every record: empty the journal. Cut first, so that a
+  // crash in between leaves either the old records (replayed again, to the
+  // same effect) or none.
+  platform::File& journal = *of.journal;
+  if (int e = journal.truncate(kJournalHeaderLength)) return fail(journal.path(), e);
+  const uint32_t flags = of.failed || of.rekey_written ? kJournalRekey : 0;
+  const std::vector<uint8_t> header =
+      encode_journal_header(JournalHeader{kJournalVersion, flags, of.journal_generation + 1});
+  platform::IoResult r;
+  {
+    platform::RetryRewrite again([&] { return journal.write_at(0, header.data(), header.size()).error; });
+    r = journal.write_at(0, header.data(), header.size());
+    if (!r.error) r.error = journal.flush();
+  }
+  if (r.error) return fail(journal.path(), r.error);
+  ++of.journal_generation;
+  of.journal_sequence = 0;
+  of.journal_end = kJournalHeaderLength;
+  of.unflushed.clear();
+  return true;
 }
 
 void keys_disagree(OpenFile& of) {

@@ -5,24 +5,35 @@
 // object, reached through engine(); the record operations (record_ops.h)
 // are the only code that changes it.
 //
-// Change marker. Beside each data file the engine keeps, while that file has
-// been changed in the current run, a small file of its own: the data file's
-// name with the extension .DIRTY (INVENTRY.DIRTY beside INVENTRY.DAT). It is
-// created durably (written, flushed, its directory entry synced) before the
-// first change of the file in a run (ADD, PUT, DELETE) and before a BUILD or
-// CREATE of it, and removed when the file is closed (CLOSE, close_all at
-// program end) unless a change was interrupted in its middle (a stop), and
-// after a BUILD or CREATE completes. A marker found by OPEN therefore means
-// the program ended while the data file and its key files could disagree:
-// OPEN reports 46, and BUILD first repairs the data file's header from its
-// slots, then rebuilds every key, then removes the marker. Only a program
-// that holds the data file for writing reads or writes the marker; one that
-// had to open the file read-only leaves it alone.
+// Journal. Beside each data file the engine keeps, while that file has been
+// changed in the current run, its write-ahead journal (journal.h): the data
+// file's name with the extension .DIRTY (INVENTRY.DIRTY beside
+// INVENTRY.DAT). It is created durably (written, flushed, its directory
+// entry synced) before the first change of the file in a run. A change
+// (ADD, PUT, DELETE) keeps its writes back (change_record.h), appends them
+// to the journal as one record and flushes the journal alone, then writes
+// them to the data and key files without a flush, and returns. A checkpoint
+// flushes the data and key files and empties the journal: when it passes
+// the journal limit, at CLOSE and program end, and when the program waits
+// for a key (checkpoint_all). A clean close removes the journal.
 //
-// A write or flush that failed in a run, even one that a Retry then made
-// good, leaves the marker in place at the end of the run: the next start
-// repairs the file and rebuilds its keys rather than trust what the failing
-// disk holds.
+// OPEN by a program that holds the data file for writing replays a journal
+// left behind: every whole record in order onto the data and key files,
+// which are then flushed, and the journal goes; no rebuild is needed. A
+// journal that cannot be trusted (damaged before its end, an unknown
+// format, the bare marker of earlier versions) or that asks for a rebuild
+// makes OPEN report 46; BUILD then repairs the data file's header from its
+// slots, rebuilds every key and removes the journal. A BUILD or CREATE
+// writes a journal that asks for a rebuild before it starts and removes it
+// when it completes. A program that had to open the file read-only never
+// reads or writes the journal.
+//
+// The journal asks for a rebuild at the next start, and stays, when a run
+// ends after a change was cut off in its middle (a stop while the data and
+// key files were being written, key files found to disagree with the data)
+// or after a write or flush of the data or key files failed in the run,
+// even one that a Retry then made good: the next start then re-keys the file
+// rather than trust what the failing disk holds.
 
 #include <array>
 #include <cstdint>
@@ -52,17 +63,29 @@ struct OpenFile {
   bool stay_next = false;
   bool stay_previous = false;
 
-  bool marked = false;       // this run created the change marker
-  bool interrupted = false;  // a change stopped in its middle: the marker stays
-  bool failed = false;       // a write or flush failed in this run: the marker stays
-  // The writes of the change in progress, so that a Retry can make them again.
+  bool marked = false;       // this run created the journal
+  bool interrupted = false;  // a change stopped in its middle: rebuild at the next start
+  bool failed = false;       // a write or flush failed in this run: rebuild at the next start
+  // The writes of the change (or batch) in progress, held back until the
+  // journal has them.
   std::unique_ptr<ChangeRecord> change = std::make_unique<ChangeRecord>();
+  std::unique_ptr<platform::File> journal;  // open while marked
+  uint64_t journal_generation = 1;          // the journal header's
+  uint64_t journal_sequence = 0;            // of the last record appended
+  uint64_t journal_end = 0;                 // where the next record goes
+  bool rekey_written = false;               // the journal's header asks for a rebuild
+  // The records written to the data and key files since the last
+  // checkpoint, so that a Retry of a failed checkpoint flush can write them
+  // again.
+  std::vector<std::vector<WriteRange>> unflushed;
 
   bool is_open() const { return data != nullptr; }
 };
 
 struct Engine {
   int error_code = 0;
+  bool batch = false;                 // between begin_batch and commit_batch
+  uint64_t journal_limit = 4u << 20;  // a checkpoint follows a commit past this size
   std::array<OpenFile, kFileCount> files;
   std::vector<std::string> repair_notes;  // what the last BUILD's repair freed (repair_notes())
 
@@ -74,7 +97,7 @@ Engine& engine();
 // Closes every open file (as close_all) and starts afresh: for tests.
 void reset_engine();
 
-// "/data/INVENTRY.DAT" -> "/data/INVENTRY.DIRTY".
+// "/data/INVENTRY.DAT" -> "/data/INVENTRY.DIRTY": the journal.
 std::string marker_path(const std::string& data_path);
 
 }  // namespace storage

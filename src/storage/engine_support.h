@@ -43,37 +43,48 @@ int open_file(const FileDef& def, std::string_view stop_text, bool check_marker 
 // Opens a closed file for SET, GET, ADD and RECORDS; any failure stops the
 // program with `op_text`.
 OpenFile& ensure_open(const FileDef& def, std::string_view op_text);
-// Closes the file's key files and data file and resets its state; removes
-// the change marker unless a change was interrupted.
+// Checkpoints the file, closes its key files and data file and resets its
+// state; removes the journal unless the next start must rebuild the keys
+// (then the journal stays, saying so). Never stops.
 void close_file(OpenFile& of);
 
-// Creates the change marker of a data file durably; a refusal stops.
+// Creates a journal beside a data file that is not open, asking for a
+// rebuild (before CREATE writes the file); a refusal stops.
 void write_marker(const std::string& data_path);
 void remove_marker(const std::string& data_path);
-// Writes the marker before the file's first change in this run.
-void mark_changing(OpenFile& of);
+// Creates the file's journal before its first change in this run (empty;
+// with `rebuild`, asking for a rebuild at the next start, for BUILD).
+void mark_changing(OpenFile& of, bool rebuild = false);
 
-// Marks a change in progress for its lifetime: the marker stays on disk if
-// the change never reaches done(). Meanwhile the file's change record keeps
-// every write, and a Retry after a failed write or flush writes them all
-// again before the failed operation is repeated (and the marker then stays
-// for good: of.failed).
+// One change (ADD, PUT, DELETE): from here on the file's writes are held
+// back. done() ends it: outside a batch the change is committed (journal
+// record written and flushed, then the files written). A change that never
+// reaches done() (a stop) is dropped, and the journal then asks for a
+// rebuild at the next start.
 class Change {
  public:
   explicit Change(OpenFile& of);
-  ~Change() { of_.change->end(); }
-  void done() { of_.interrupted = was_; }
+  ~Change();
+  void done();
+  Change(const Change&) = delete;
+  Change& operator=(const Change&) = delete;
 
  private:
   OpenFile& of_;
   bool was_;
-  platform::RetryRewrite rewrite_;
+  bool done_ = false;
 };
 
-// Flushes the data file, then the key files flagged in `changed` in key
-// order, one after the other on this thread (so that a failure is put to
-// the operator here, one at a time); a refusal stops with the failing file.
-void flush_change(OpenFile& of, const std::vector<bool>& changed);
+// Writes what the file's change record holds as one journal record, flushes
+// the journal, then writes the ranges to the data and key files without a
+// flush; a checkpoint follows when the journal has passed its limit. A
+// refusal stops (a Retry at the critical-error prompt writes the record, or
+// the ranges, again first).
+void commit(OpenFile& of);
+// Flushes the data file and every key file and empties the journal. With
+// `stop`, a refusal stops the program; without, it returns false and the
+// journal keeps its records.
+bool checkpoint(OpenFile& of, bool stop = true);
 
 // Stops when a key entry names a record the data file does not hold: the key
 // files disagree with the data. A writer leaves the marker so that the next

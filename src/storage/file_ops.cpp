@@ -20,7 +20,8 @@ constexpr std::string_view kBuildText = "ERROR IN BUILD";
 
 // Flushes every key file and the data file of a file just written whole.
 void flush_whole(OpenFile& of) {
-  flush_change(of, std::vector<bool>(of.keys.size(), true));
+  of.data->flush();
+  for (auto& kf : of.keys) kf->flush();
   if (int error = files().sync_directory(of.data->path()))
     halt(of.data->path() + " :" + std::to_string(error), error);
 }
@@ -93,17 +94,15 @@ void build(const FileDef& def) {
     of.failed = true;
     return 0;
   });
+  if (!left_by_crash && !of.data->slots_fit()) halt(std::string(kBuildText), kInvalidDataFile);
+  // A journal that asks for a rebuild stays until the keys are whole again.
+  mark_changing(of, true);
+  of.interrupted = true;
   if (left_by_crash) {
     // A change was cut off: the header may lag behind the slots.
-    of.marked = true;
-    of.interrupted = true;
     const DataFile::Repair repair = of.data->repair_header();
     if (!repair.freed.empty()) engine().repair_notes.push_back(freed_note(path, repair.freed));
     of.data->flush();
-  } else {
-    if (!of.data->slots_fit()) halt(std::string(kBuildText), kInvalidDataFile);
-    mark_changing(of);
-    of.interrupted = true;
   }
 
   std::vector<std::unique_ptr<KeyBuilder>> builders;
@@ -128,8 +127,10 @@ void build(const FileDef& def) {
   of.at_end = of.stay_next = of.stay_previous = false;
   of.interrupted = false;
   if (!of.failed) {
+    of.journal.reset();
     remove_marker(path);
     of.marked = false;
+    of.rekey_written = false;
   }
 }
 

@@ -92,7 +92,9 @@ class KeyFile {
 
   // Puts the open file's handle under `record`, which keeps each change's
   // writes (change_record.h).
-  void record_changes(ChangeRecord& record) { file_ = record.wrap(std::move(file_)); }
+  void record_changes(ChangeRecord& record) {
+    file_ = record.wrap(std::move(file_), static_cast<uint8_t>(key_.number));
+  }
 
   const KeyDef& key() const { return key_; }
   const std::string& path() const { return path_; }

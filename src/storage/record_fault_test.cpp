@@ -1,7 +1,9 @@
 // A disk that refuses a write or a flush in the middle of ADD, PUT or
-// DELETE: the stop names the file and the error, the change marker stays, the
-// next OPEN asks for a rebuild, and BUILD repairs the header and the keys
-// without losing anything that had been committed.
+// DELETE: the stop names the file and the error. A refusal of the journal
+// leaves the files as the last change left them (the next OPEN needs no
+// rebuild); a refusal of the data or key files after the journal took the
+// change leaves the journal asking for a rebuild, and the next OPEN replays
+// it and reports 46. Either way nothing committed is lost.
 #include <map>
 
 #include "platform/faulty_files.h"
@@ -85,15 +87,18 @@ class RecordFaultTest : public EngineWorld {
     return -1;
   }
 
-  // After a stop: the marker is there, OPEN asks for a rebuild, BUILD
-  // repairs, and every committed product is found with its bytes.
-  void expect_recovered(const std::string& what) {
+  // After a stop: the next start opens the file (rebuilding its keys when
+  // OPEN asks for it, as start-up does), and every committed product is
+  // found with its bytes; the product of the stopped change is there whole
+  // or not at all.
+  void expect_recovered(const std::string& what, bool rebuild) {
     reset_engine();  // the program ends
     faulty_.clear();
-    ASSERT_TRUE(files_.exists(kMarker)) << what;
-    ASSERT_EQ(OPEN(INVENTRY), 46) << what;
-    BUILD(INVENTRY);
-    ASSERT_EQ(ERROR_CODE(), 0) << what;
+    ASSERT_EQ(OPEN(INVENTRY), rebuild ? 46 : 0) << what;
+    if (rebuild) {
+      BUILD(INVENTRY);
+      ASSERT_EQ(ERROR_CODE(), 0) << what;
+    }
     EXPECT_FALSE(files_.exists(kMarker)) << what;
     ASSERT_EQ(check_keys(INVENTRY), std::vector<std::string>{}) << what;
 
@@ -137,12 +142,13 @@ TEST_F(RecordFaultTest, RefusedWriteOrFlushAtEachStepIsRecovered) {
   } ops[] = {{Op::kAdd, "ADD"}, {Op::kPut, "PUT"}, {Op::kDelete, "DELETE"}};
   for (const auto& o : ops) {
     for (FaultyFiles::Op kind : {FaultyFiles::Op::kWrite, FaultyFiles::Op::kFlush}) {
-      // How many of them a clean run of the operation makes.
+      // How many of them a clean run of the operation makes: the journal
+      // record and its flush, then the data and key files' writes.
       ASSERT_NO_FATAL_FAILURE(prepare(o.op));
       const int before = faulty_.count(kind);
       ASSERT_EQ(run(o.op), 0);
       const int steps = faulty_.count(kind) - before;
-      ASSERT_GE(steps, kind == FaultyFiles::Op::kWrite ? 3 : 2) << o.name;
+      ASSERT_GE(steps, kind == FaultyFiles::Op::kWrite ? 3 : 1) << o.name;
 
       for (int step = 1; step <= steps; ++step) {
         std::string what = std::string(o.name) + (kind == FaultyFiles::Op::kWrite ? " write " : " flush ") +
@@ -153,7 +159,10 @@ TEST_F(RecordFaultTest, RefusedWriteOrFlushAtEachStepIsRecovered) {
         EXPECT_EQ(stop.code, platform::kWriteFault) << what;
         EXPECT_TRUE(stop.text.rfind("/mem/INVENTRY.", 0) == 0 && stop.text.ends_with(" :29"))
             << what << ": " << stop.text;
-        ASSERT_NO_FATAL_FAILURE(expect_recovered(what));
+        // The first write and the flush are the journal's.
+        const bool journal = stop.text.rfind(kMarker, 0) == 0;
+        EXPECT_EQ(journal, kind == FaultyFiles::Op::kFlush || step == 1) << what;
+        ASSERT_NO_FATAL_FAILURE(expect_recovered(what, !journal));
       }
     }
   }
@@ -165,13 +174,13 @@ TEST_F(RecordFaultTest, DiskFullInTheKeysIsRecovered) {
   ProgramHalt stop = stop_of([] { ADD(INVENTRY); });
   EXPECT_EQ(stop.code, platform::kDiskFull);
   EXPECT_EQ(stop.text, "/mem/INVENTRY.K03 :39");
-  ASSERT_NO_FATAL_FAILURE(expect_recovered("disk full"));
+  ASSERT_NO_FATAL_FAILURE(expect_recovered("disk full", true));
 }
 
 // Key files left behind by a run that ended between the data write and the
-// key writes, without a marker: DELETE finds no entry, stops, and leaves the
-// marker, so that the next start rebuilds keys that agree with the data (the
-// slot was freed before the stop).
+// key writes, without a journal: DELETE finds no entry and stops before
+// anything reaches the files, and leaves the journal asking for a rebuild,
+// so that the next start rebuilds keys that agree with the data.
 TEST_F(RecordFaultTest, StaleKeyFileIsRebuiltAfterTheStopItCauses) {
   ASSERT_EQ(CREATE(INVENTRY), 0);
   fill_product(1);
@@ -191,8 +200,9 @@ TEST_F(RecordFaultTest, StaleKeyFileIsRebuiltAfterTheStopItCauses) {
   reset_engine();
   ASSERT_EQ(OPEN(INVENTRY), 46);
   BUILD(INVENTRY);
-  EXPECT_EQ(GET(INVENTRY, 2), 35);
-  for (const KeyDef* key : INVENTRY.keys) EXPECT_EQ(RECORDS(*key), 1u) << key->name;
+  for (const KeyDef* key : INVENTRY.keys) EXPECT_EQ(RECORDS(*key), 2u) << key->name;
+  ASSERT_EQ(GET(INVENTRY, 2), 0);
+  EXPECT_EQ(DELETE(INVENTRY), 0);
   ASSERT_EQ(GET(INVENTRY, 1), 0);
   EXPECT_EQ(DELETE(INVENTRY), 0);
   EXPECT_EQ(check_keys(INVENTRY), std::vector<std::string>{});

@@ -271,15 +271,10 @@ int ADD(const FileDef& file) {
   Change change(of);
   const uint32_t n = of.data->add_record(rec);
   of.data->write_header();
-  std::vector<bool> changed(images.size(), false);
-  for (size_t k = 0; k < images.size(); ++k) {
-    changed[k] = !key_image_is_skipped(*file.keys[k], images[k]);
-    of.keys[k]->insert(images[k], n);
-  }
+  for (size_t k = 0; k < images.size(); ++k) of.keys[k]->insert(images[k], n);
   of.kept = std::move(images);
   of.current = n;
   if (of.sequence >= 0) reflag(of);
-  flush_change(of, changed);
   change.done();
   return 0;
 }
@@ -307,17 +302,13 @@ int PUT(const FileDef& file) {
   prefix.status |= kSlotChanged;
   of.data->write_slot(of.current, prefix, rec);
   of.data->write_header();
-  std::vector<bool> changed(images.size(), false);
   for (size_t k = 0; k < images.size(); ++k) {
     if (!differs[k]) continue;
-    const KeyDef& key = *file.keys[k];
-    changed[k] = !key_image_is_skipped(key, of.kept[k]) || !key_image_is_skipped(key, images[k]);
     of.keys[k]->erase(of.kept[k], of.current);
     of.keys[k]->insert(images[k], of.current);
     of.kept[k] = std::move(images[k]);
   }
   if (of.sequence >= 0 && differs[static_cast<size_t>(of.sequence)]) reflag(of);
-  flush_change(of, changed);
   change.done();
   return 0;
 }
@@ -348,18 +339,13 @@ int DELETE(const FileDef& file) {
   Change change(of);
   of.data->free_slot(of.current);
   of.data->write_header();
-  std::vector<bool> changed(of.keys.size(), false);
-  for (size_t k = 0; k < of.keys.size(); ++k) {
-    changed[k] = !key_image_is_skipped(*file.keys[k], of.kept[k]);
-    of.keys[k]->erase(of.kept[k], of.current);
-  }
+  for (size_t k = 0; k < of.keys.size(); ++k) of.keys[k]->erase(of.kept[k], of.current);
   if (move) {
     of.stay_next = has_after;
     of.stay_previous = !has_after && has_before;
     of.position = has_after ? std::move(after) : has_before ? std::move(before) : KeyPosition{};
   }
   of.current = 0;
-  flush_change(of, changed);
   change.done();
   return 0;
 }

@@ -1,5 +1,6 @@
 // Record operations: the edge cases the model test does not single out, and
 // what reaches the disk.
+#include "storage/batch.h"
 #include "storage/engine_test_support.h"
 
 namespace storage::engine_test {
@@ -158,11 +159,12 @@ TEST_F(RecordOpsTest, DuplicateAddWritesNothing) {
   EXPECT_EQ(RECORDS(INV_PROD_NO), 1u);
 }
 
-TEST_F(RecordOpsTest, EveryChangedFileIsFlushedBeforeReturning) {
+TEST_F(RecordOpsTest, EveryChangeFlushesItsJournalOnlyAndCheckpointsFlushTheFiles) {
   Record& rec = buffer(INVENTRY);
   auto flushes = [&] {
     std::vector<int> n;
-    for (const char* f : {"INVENTRY.DAT", "INVENTRY.K01", "INVENTRY.K02", "INVENTRY.K03", "INVENTRY.K04"})
+    for (const char* f :
+         {"INVENTRY.DIRTY", "INVENTRY.DAT", "INVENTRY.K01", "INVENTRY.K02", "INVENTRY.K03", "INVENTRY.K04"})
       n.push_back(files_.flushes(path(f)));
     return n;
   };
@@ -176,27 +178,35 @@ TEST_F(RecordOpsTest, EveryChangedFileIsFlushedBeforeReturning) {
   rec.set_string(INV_LOCATION, "SHELF");
   std::vector<int> before = flushes();
   ASSERT_EQ(ADD(INVENTRY), 0);
-  EXPECT_EQ(grown(before), (std::vector<int>{1, 1, 1, 0, 1}));  // no category: K03 untouched
+  EXPECT_EQ(grown(before), (std::vector<int>{2, 0, 0, 0, 0, 0}));  // the journal made, then the change
 
   // A field outside every key: only the data file.
   const std::vector<uint8_t> keys_before = files_.bytes(path("INVENTRY.K02"));
   rec.set_decimal(INV_QUANTITY, 5);
   before = flushes();
   ASSERT_EQ(PUT(INVENTRY), 0);
-  EXPECT_EQ(grown(before), (std::vector<int>{1, 0, 0, 0, 0}));
+  EXPECT_EQ(grown(before), (std::vector<int>{1, 0, 0, 0, 0, 0}));
   EXPECT_EQ(files_.bytes(path("INVENTRY.K02")), keys_before);
   // Case only, in a folded key: the image is the same.
   rec.set_string(INV_PROD_DESC1, "drill");
   before = flushes();
   ASSERT_EQ(PUT(INVENTRY), 0);
-  EXPECT_EQ(grown(before), (std::vector<int>{1, 0, 0, 0, 0}));
+  EXPECT_EQ(grown(before), (std::vector<int>{1, 0, 0, 0, 0, 0}));
   rec.set_string(INV_CATEGORY, "POWER");
   before = flushes();
   ASSERT_EQ(PUT(INVENTRY), 0);
-  EXPECT_EQ(grown(before), (std::vector<int>{1, 0, 0, 1, 0}));
+  EXPECT_EQ(grown(before), (std::vector<int>{1, 0, 0, 0, 0, 0}));
   before = flushes();
   ASSERT_EQ(DELETE(INVENTRY), 0);
-  EXPECT_EQ(grown(before), (std::vector<int>{1, 1, 1, 1, 1}));
+  EXPECT_EQ(grown(before), (std::vector<int>{1, 0, 0, 0, 0, 0}));
+  // A checkpoint flushes every file and empties the journal.
+  before = flushes();
+  checkpoint_all();
+  EXPECT_EQ(grown(before), (std::vector<int>{1, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(files_.bytes(path("INVENTRY.DIRTY")).size(), 32u);
+  before = flushes();
+  checkpoint_all();  // nothing pending: nothing flushed
+  EXPECT_EQ(grown(before), (std::vector<int>{0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(check_keys(INVENTRY), std::vector<std::string>{});
 }
 

@@ -1,0 +1,147 @@
+#include "storage/journal.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "storage/crc32c.h"
+
+namespace storage {
+namespace {
+
+constexpr char kMagic[8] = {'I', 'N', 'V', 'J', 'R', 'N', 'L', 0};
+constexpr char kRecordMagic[4] = {'J', 'R', 'E', 'C'};
+constexpr uint32_t kRecordHead = 28;  // before the ranges
+constexpr uint32_t kRangeHead = 13;
+
+void put_le(std::vector<uint8_t>& b, uint64_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+uint64_t get_le(const uint8_t* p, int bytes) {
+  uint64_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | p[i];
+  return v;
+}
+
+bool all_zero(const std::vector<uint8_t>& b, size_t from) {
+  for (size_t i = from; i < b.size(); ++i)
+    if (b[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+std::vector<uint8_t> encode_journal_header(const JournalHeader& h) {
+  std::vector<uint8_t> b;
+  for (char c : kMagic) b.push_back(static_cast<uint8_t>(c));
+  put_le(b, h.version, 4);
+  put_le(b, h.flags, 4);
+  put_le(b, h.generation, 8);
+  put_le(b, crc32c(b.data(), b.size()), 4);
+  put_le(b, 0, 4);
+  return b;
+}
+
+std::vector<uint8_t> encode_journal_record(uint64_t generation, uint64_t sequence,
+                                           const std::vector<WriteRange>& ranges) {
+  size_t length = kRecordHead + 4;
+  for (const WriteRange& r : ranges) length += kRangeHead + r.bytes.size();
+  std::vector<uint8_t> b;
+  b.reserve(length);
+  for (char c : kRecordMagic) b.push_back(static_cast<uint8_t>(c));
+  put_le(b, length, 4);
+  put_le(b, generation, 8);
+  put_le(b, sequence, 8);
+  put_le(b, ranges.size(), 4);
+  for (const WriteRange& r : ranges) {
+    b.push_back(r.file);
+    put_le(b, r.offset, 8);
+    put_le(b, r.bytes.size(), 4);
+    b.insert(b.end(), r.bytes.begin(), r.bytes.end());
+  }
+  put_le(b, crc32c(b.data(), b.size()), 4);
+  return b;
+}
+
+JournalContents read_journal(platform::File& file, int& error) {
+  JournalContents c;
+  error = 0;
+  const uint64_t size = file.size(error);
+  if (error) return c;
+  std::vector<uint8_t> b(size);
+  if (size) {
+    platform::IoResult r = file.read_at(0, b.data(), b.size());
+    if ((error = r.error)) return c;
+    b.resize(r.bytes);
+  }
+  if (b.size() < kJournalHeaderLength) {
+    // Created, but cut off before its header was whole: no change had
+    // started (each waits for the header's flush), so there is nothing to
+    // replay.
+    c.trusted = all_zero(b, 0) || std::memcmp(b.data(), kMagic, std::min<size_t>(b.size(), 8)) == 0;
+    c.end = kJournalHeaderLength;
+    return c;
+  }
+  if (std::memcmp(b.data(), kMagic, 8) != 0) return c;
+  if (get_le(b.data() + 24, 4) != crc32c(b.data(), 24)) return c;
+  c.header.version = static_cast<uint32_t>(get_le(b.data() + 8, 4));
+  c.header.flags = static_cast<uint32_t>(get_le(b.data() + 12, 4));
+  c.header.generation = get_le(b.data() + 16, 8);
+  if (c.header.version != kJournalVersion) return c;
+
+  size_t at = kJournalHeaderLength;
+  uint64_t sequence = 1;
+  while (at < b.size()) {
+    const size_t left = b.size() - at;
+    const uint8_t* p = b.data() + at;
+    const uint64_t length = left >= 8 ? get_le(p + 4, 4) : 0;
+    const bool checks = left >= kRecordHead + 4 && std::memcmp(p, kRecordMagic, 4) == 0 &&
+                        length >= kRecordHead + 4 && length <= left &&
+                        get_le(p + length - 4, 4) == crc32c(p, length - 4);
+    // A whole record of an earlier generation was left behind by a
+    // checkpoint cut off between emptying the journal and making that
+    // durable: the journal ends before it.
+    if (checks && get_le(p + 8, 8) < c.header.generation) break;
+    bool whole = checks && get_le(p + 8, 8) == c.header.generation && get_le(p + 16, 8) == sequence;
+    std::vector<WriteRange> ranges;
+    if (whole) {
+      const uint64_t count = get_le(p + 24, 4);
+      size_t r = kRecordHead;
+      for (uint64_t i = 0; i < count && whole; ++i) {
+        if (r + kRangeHead > length - 4) {
+          whole = false;
+          break;
+        }
+        WriteRange range;
+        range.file = p[r];
+        range.offset = get_le(p + r + 1, 8);
+        const uint64_t n = get_le(p + r + 9, 4);
+        r += kRangeHead;
+        if (n > length - 4 - r) {
+          whole = false;
+          break;
+        }
+        range.bytes.assign(p + r, p + r + n);
+        r += n;
+        ranges.push_back(std::move(range));
+      }
+      whole = whole && r == length - 4;
+      if (!whole) return c;  // a record whose checksum holds but whose ranges do not fit: damage
+    }
+    if (!whole) {
+      // A torn write at the end: the record runs to the end of the file, or
+      // only zeros follow where it begins.
+      const bool torn =
+          all_zero(b, at) || (left >= 8 && std::memcmp(p, kRecordMagic, 4) == 0 && length >= left);
+      if (!torn) return c;
+      break;
+    }
+    c.records.push_back(std::move(ranges));
+    at += length;
+    ++sequence;
+  }
+  c.trusted = true;
+  c.end = at;
+  return c;
+}
+
+}  // namespace storage

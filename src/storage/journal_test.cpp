@@ -1,0 +1,504 @@
+// The journal: its format as read back, batches, and crashes at every step
+// of a run of changes, of a checkpoint and of the recovery itself. After
+// each crash the next OPEN needs no rebuild and leaves the files byte for
+// byte as a run that ended after the last change that returned (or, once
+// the change's journal record was flushed, after that change).
+#include "storage/journal.h"
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+#include "platform/memory_files.h"
+#include "storage/batch.h"
+#include "storage/crc32c.h"
+#include "storage/engine_test_support.h"
+
+namespace storage::engine_test {
+namespace {
+
+const std::string kJournal = "/mem/INVENTRY.DIRTY";
+const std::vector<std::string> kStored = {"INVENTRY.DAT", "INVENTRY.K01", "INVENTRY.K02", "INVENTRY.K03",
+                                          "INVENTRY.K04"};
+
+TEST(Crc32c, KnownValues) {
+  EXPECT_EQ(crc32c("123456789", 9), 0xE3069283u);
+  EXPECT_EQ(crc32c("", 0), 0u);
+  const std::string text(1000, 'x');
+  EXPECT_EQ(crc32c(text.data() + 7, 993, crc32c(text.data(), 7)), crc32c(text.data(), 1000));
+}
+
+// ---- the format read back ----
+
+class JournalFormatTest : public ::testing::Test {
+ protected:
+  JournalContents read(const std::vector<uint8_t>& bytes) {
+    files_.bytes("/mem/J") = bytes;
+    int error = 0;
+    auto f = files_.open("/mem/J", platform::Access::kReadOnly, error);
+    return read_journal(*f, error);
+  }
+  static std::vector<uint8_t> journal(uint32_t flags, std::initializer_list<std::vector<uint8_t>> records) {
+    std::vector<uint8_t> b = encode_journal_header(JournalHeader{kJournalVersion, flags, 7});
+    for (const auto& r : records) b.insert(b.end(), r.begin(), r.end());
+    return b;
+  }
+  static std::vector<uint8_t> record(uint64_t sequence, uint8_t fill, uint64_t generation = 7) {
+    return encode_journal_record(generation, sequence,
+                                 {WriteRange{0, 100, std::vector<uint8_t>(10, fill)},
+                                  WriteRange{2, 512, std::vector<uint8_t>(512, fill)}});
+  }
+  platform::MemoryFiles files_;
+};
+
+TEST_F(JournalFormatTest, WholeRecordsAreReadAndATornTailIsIgnored) {
+  const auto r1 = record(1, 0xA1), r2 = record(2, 0xB2);
+  JournalContents c = read(journal(0, {r1, r2}));
+  ASSERT_TRUE(c.trusted);
+  ASSERT_EQ(c.records.size(), 2u);
+  EXPECT_EQ(c.records[1][1].file, 2);
+  EXPECT_EQ(c.records[1][1].offset, 512u);
+  EXPECT_EQ(c.records[1][1].bytes, std::vector<uint8_t>(512, 0xB2));
+  EXPECT_EQ(c.header.generation, 7u);
+
+  // A torn third record: cut short, zeros where it should be, or whole in
+  // length with a block that never arrived.
+  const auto r3 = record(3, 0xC3);
+  std::vector<uint8_t> cut(r3.begin(), r3.begin() + 100);
+  std::vector<uint8_t> hole = r3;
+  std::fill(hole.begin() + 300, hole.begin() + 400, 0);
+  for (const auto& tail : {cut, std::vector<uint8_t>(r3.size(), 0), hole}) {
+    c = read(journal(0, {r1, r2, tail}));
+    EXPECT_TRUE(c.trusted);
+    EXPECT_EQ(c.records.size(), 2u);
+  }
+  // A record left from before the last emptying ends the journal.
+  c = read(journal(0, {r1, record(2, 0xB2, 6)}));
+  EXPECT_TRUE(c.trusted);
+  EXPECT_EQ(c.records.size(), 1u);
+  // Created but without a whole header: nothing had started.
+  const std::vector<uint8_t> header = journal(0, {});
+  c = read(std::vector<uint8_t>(header.begin(), header.begin() + 11));
+  EXPECT_TRUE(c.trusted);
+  EXPECT_TRUE(c.records.empty());
+}
+
+TEST_F(JournalFormatTest, DamageBeforeTheEndAndForeignContentsAreNotTrusted) {
+  const auto r1 = record(1, 0xA1), r2 = record(2, 0xB2);
+  std::vector<uint8_t> flipped = r1;
+  flipped[60] ^= 1;
+  const std::vector<uint8_t> old_marker = {'c', 'h', 'a', 'n', 'g', 'e', 's', ' ', 'i', 'n', ' ', 'p',
+                                           'r', 'o', 'g', 'r', 'e', 's', 's', ';', ' ', 't', 'h', 'e',
+                                           ' ', 'k', 'e', 'y', ' ', 'f', 'i', 'l', 'e', 's', '\n'};
+  std::vector<uint8_t> newer = journal(0, {});
+  newer[8] = 2;  // version 2, its checksum made good
+  const uint32_t crc = crc32c(newer.data(), 24);
+  for (int i = 0; i < 4; ++i) newer[24 + i] = static_cast<uint8_t>(crc >> (8 * i));
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"damaged first of two records", journal(0, {flipped, r2})},
+      {"records out of sequence", journal(0, {r2, r1})},
+      {"the bare marker of earlier versions", old_marker},
+      {"a newer format", newer},
+  };
+  for (const auto& c : cases) EXPECT_FALSE(read(c.bytes).trusted) << c.name;
+  EXPECT_EQ(read(journal(kJournalRekey, {r1})).header.flags, kJournalRekey);
+}
+
+// ---- crashes ----
+
+struct Killed {};
+
+// File services over MemoryFiles that end the program at their n-th write,
+// flush or truncate (counted from arm()): that operation does not happen,
+// or, for a torn write of a journal record, only its first half does.
+class KillingFiles : public platform::Files {
+ public:
+  explicit KillingFiles(platform::MemoryFiles& inner) : inner_(inner) {}
+  void arm(int kill_at, bool torn) {
+    kill_at_ = kill_at;
+    torn_ = torn;
+    count_ = 0;
+  }
+  int count() const { return count_; }
+  bool journal_flushed = false;  // a flush of journal records went through since last cleared
+
+  std::unique_ptr<platform::File> open(const std::string& path, platform::Access access,
+                                       int& error) override {
+    auto f = inner_.open(path, access, error);
+    return f ? std::make_unique<Handle>(*this, std::move(f)) : nullptr;
+  }
+  int remove(const std::string& path) override {
+    step();
+    return inner_.remove(path);
+  }
+  bool exists(const std::string& path) override { return inner_.exists(path); }
+  std::string full_path(const std::string& name) override { return inner_.full_path(name); }
+  int sync_directory(const std::string& path) override { return inner_.sync_directory(path); }
+
+ private:
+  class Handle : public platform::File {
+   public:
+    Handle(KillingFiles& owner, std::unique_ptr<platform::File> inner)
+        : owner_(owner), inner_(std::move(inner)) {}
+    platform::IoResult read_at(uint64_t offset, void* buffer, size_t count) override {
+      return inner_->read_at(offset, buffer, count);
+    }
+    platform::IoResult write_at(uint64_t offset, const void* buffer, size_t count) override {
+      if (owner_.dies()) {
+        if (owner_.torn_ && path() == kJournal && offset >= kJournalHeaderLength)
+          inner_->write_at(offset, buffer, count / 2);
+        throw Killed{};
+      }
+      return inner_->write_at(offset, buffer, count);
+    }
+    int flush() override {
+      if (owner_.dies()) throw Killed{};
+      const int error = inner_->flush();
+      int e = 0;
+      if (path() == kJournal && inner_->size(e) > kJournalHeaderLength) owner_.journal_flushed = true;
+      return error;
+    }
+    uint64_t size(int& error) override { return inner_->size(error); }
+    int truncate(uint64_t length) override {
+      if (owner_.dies()) throw Killed{};
+      return inner_->truncate(length);
+    }
+    const std::string& path() const override { return inner_->path(); }
+
+   private:
+    KillingFiles& owner_;
+    std::unique_ptr<platform::File> inner_;
+  };
+  void step() {
+    if (dies()) throw Killed{};
+  }
+  bool dies() { return ++count_ == kill_at_; }
+
+  platform::MemoryFiles& inner_;
+  int kill_at_ = 0;
+  bool torn_ = false;
+  int count_ = 0;
+};
+
+void fill_product(long n, const std::string& category = "TOOLS") {
+  Record& rec = buffer(INVENTRY);
+  rec.clear();
+  rec.set_decimal(INV_PRODUCT_NO, static_cast<double>(n));
+  rec.set_string(INV_PROD_DESC1, "ITEM " + std::to_string(n * 7919 % 1000));
+  rec.set_string(INV_CATEGORY, category);
+  rec.set_string(INV_LOCATION, "SHELF " + std::to_string(n % 5));
+}
+
+void add(long n) {
+  fill_product(n);
+  ASSERT_EQ(ADD(INVENTRY), 0);
+}
+void put(long n) {
+  fill_product(n);
+  ASSERT_EQ(GET(INVENTRY, INV_PROD_NO), 0);
+  buffer(INVENTRY).set_string(INV_PROD_DESC1, "CHANGED " + std::to_string(n));
+  buffer(INVENTRY).set_string(INV_CATEGORY, "PARTS");
+  ASSERT_EQ(PUT(INVENTRY), 0);
+}
+void remove(long n) {
+  fill_product(n);
+  ASSERT_EQ(GET(INVENTRY, INV_PROD_NO), 0);
+  ASSERT_EQ(DELETE(INVENTRY), 0);
+}
+
+using Images = std::map<std::string, std::vector<uint8_t>>;
+
+// The run: a file of `start` products, then `ops` changes (single ones,
+// batches, checkpoints), with a journal limit small enough that commits
+// checkpoint now and then.
+class JournalCrashTest : public EngineWorld {
+ protected:
+  static int size() {
+    const char* env = std::getenv("INV_CRASH_OPS");
+    return env ? std::max(4, std::atoi(env)) : 10;
+  }
+
+  // Single changes, batches and checkpoints, over products that exist when
+  // each operation runs.
+  std::vector<std::function<void()>> operations() {
+    std::vector<std::function<void()>> ops;
+    std::vector<long> live;
+    for (long n = 1; n <= 40; ++n) live.push_back(n);
+    long next = 1000;
+    auto oldest = [&] {
+      const long n = live.front();
+      live.erase(live.begin());
+      return n;
+    };
+    for (int i = 0; static_cast<int>(ops.size()) < size(); ++i) {
+      switch (i % 6) {
+        case 0:
+        case 5:
+          ops.push_back([n = next] { add(n); });
+          live.push_back(next++);
+          break;
+        case 1:
+          ops.push_back([n = live[live.size() / 2]] { put(n); });
+          break;
+        case 2:
+          ops.push_back([n = oldest()] { remove(n); });
+          break;
+        case 3: {
+          const long gone = oldest();
+          ops.push_back([n = next, gone] {
+            begin_batch();
+            add(n);
+            add(n + 1);
+            remove(n);
+            put(n + 1);
+            remove(gone);
+            commit_batch();
+          });
+          live.push_back(next + 1);
+          next += 2;
+          break;
+        }
+        case 4:
+          ops.push_back([] { checkpoint_all(); });
+          break;
+      }
+    }
+    return ops;
+  }
+
+  // A fresh disk with the starting file, closed.
+  void start(platform::MemoryFiles& disk) {
+    use_files(disk);
+    reset_engine();
+    ASSERT_EQ(CREATE(INVENTRY), 0);
+    for (long n = 1; n <= 40; ++n) add(n);
+    reset_engine();
+    disk.crash();  // only what is on the disk counts from here
+  }
+
+  static Images images(platform::MemoryFiles& disk) {
+    Images out;
+    for (const std::string& name : kStored) out[name] = disk.durable_bytes(path(name));
+    return out;
+  }
+
+  // What the disk holds after the first k operations and a clean end.
+  std::vector<Images> expected() {
+    std::vector<Images> out;
+    const auto ops = operations();
+    for (size_t k = 0; k <= ops.size(); ++k) {
+      platform::MemoryFiles disk;
+      start(disk);
+      EXPECT_EQ(OPEN(INVENTRY), 0);
+      set_journal_limit(1500);
+      for (size_t i = 0; i < k; ++i) ops[i]();
+      reset_engine();
+      out.push_back(images(disk));
+    }
+    use_files(files_);
+    return out;
+  }
+
+  // The next start: OPEN needs no rebuild; the files then are one of the
+  // allowed images, and the keys are sound.
+  void expect_recovered(platform::MemoryFiles& disk, const std::vector<const Images*>& allowed,
+                        const std::string& what) {
+    use_files(disk);
+    engine() = Engine{};  // the killed program closes nothing
+    ASSERT_EQ(OPEN(INVENTRY), 0) << what;
+    reset_engine();
+    EXPECT_FALSE(disk.exists(kJournal)) << what;
+    const Images now = images(disk);
+    bool found = false;
+    std::string differs;
+    for (const Images* a : allowed) {
+      found = found || now == *a;
+      for (const auto& [name, bytes] : now)
+        if (a->at(name) != bytes)
+          differs += " " + name + "(" + std::to_string(bytes.size()) + " vs " +
+                     std::to_string(a->at(name).size()) + ")";
+    }
+    EXPECT_TRUE(found) << what << ": differs in" << differs;
+    for (const KeyDef* key : INVENTRY.keys) {
+      int error = 0;
+      auto f =
+          disk.open(path("INVENTRY.K0" + std::to_string(key->number)), platform::Access::kReadOnly, error);
+      ASSERT_TRUE(f) << what;
+      EXPECT_EQ(check_key_file(*f, *key), std::vector<std::string>{}) << what << " " << key->name;
+    }
+  }
+
+  // Runs the operations with a kill at the n-th disk operation; returns
+  // false when the run ended before it. `done` is how many operations had
+  // returned, `durable` whether the one in progress had its journal record
+  // flushed.
+  bool run_killed(platform::MemoryFiles& disk, int n, bool torn, size_t& done, bool& durable) {
+    start(disk);
+    KillingFiles killer(disk);
+    use_files(killer);
+    const auto ops = operations();
+    done = 0;
+    durable = false;
+    try {
+      EXPECT_EQ(OPEN(INVENTRY), 0);
+      set_journal_limit(1500);
+      killer.arm(n, torn);
+      for (; done < ops.size(); ++done) {
+        killer.journal_flushed = false;
+        ops[done]();
+      }
+      killer.arm(0, false);
+      reset_engine();
+      return false;
+    } catch (const Killed&) {
+      durable = killer.journal_flushed;
+      engine() = Engine{};
+      return true;
+    }
+  }
+};
+
+TEST_F(JournalCrashTest, KillAtEveryStepLeavesTheLastReturnedChanges) {
+  const std::vector<Images> want = expected();
+  ASSERT_EQ(want.size(), operations().size() + 1);
+  int runs = 0;
+  for (int n = 1;; ++n) {
+    bool ended = true;
+    for (int variant = 0; variant < 3; ++variant) {
+      // 0: the process dies; 1: the same with a torn journal write;
+      // 2: the machine loses power (nothing unflushed survives).
+      platform::MemoryFiles disk;
+      size_t done = 0;
+      bool durable = false;
+      if (!run_killed(disk, n, variant == 1, done, durable)) continue;
+      ended = false;
+      ++runs;
+      if (variant == 2) disk.crash();
+      const std::string what = "kill at disk operation " + std::to_string(n) + " variant " +
+                               std::to_string(variant) + " after " + std::to_string(done) + " operations";
+      // Once its journal record was flushed the change in progress is
+      // there; before that, a power loss loses it, while a process that
+      // dies after writing its record (unflushed, still in the system's
+      // cache) may leave it whole.
+      std::vector<const Images*> allowed;
+      if (durable || variant < 2) allowed.push_back(&want[done + 1]);
+      if (!durable) allowed.push_back(&want[done]);
+      ASSERT_NO_FATAL_FAILURE(expect_recovered(disk, allowed, what));
+    }
+    if (ended) break;
+  }
+  EXPECT_GT(runs, 20);
+}
+
+TEST_F(JournalCrashTest, KillDuringRecoveryRecoversAgain) {
+  const std::vector<Images> want = expected();
+  // A power loss after the whole run, before any checkpoint flushed the
+  // last changes: the journal holds records to replay.
+  platform::MemoryFiles disk;
+  start(disk);
+  {
+    use_files(disk);
+    ASSERT_EQ(OPEN(INVENTRY), 0);
+    set_journal_limit(1 << 30);
+    for (auto& op : operations()) op();
+    engine() = Engine{};
+  }
+  disk.crash();
+  ASSERT_TRUE(disk.exists(kJournal));
+  const std::map<std::string, std::vector<uint8_t>> before_recovery = [&] {
+    std::map<std::string, std::vector<uint8_t>> all;
+    for (const std::string& name : kStored) all[name] = disk.durable_bytes(path(name));
+    all["DIRTY"] = disk.durable_bytes(kJournal);
+    return all;
+  }();
+  for (int m = 1;; ++m) {
+    platform::MemoryFiles again;
+    for (const auto& [name, bytes] : before_recovery) {  // on the disk
+      int error = 0;
+      auto f = again.open(name == "DIRTY" ? kJournal : path(name), platform::Access::kCreate, error);
+      f->write_at(0, bytes.data(), bytes.size());
+      f->flush();
+    }
+    KillingFiles killer(again);
+    use_files(killer);
+    engine() = Engine{};
+    killer.arm(m, false);
+    bool killed = false;
+    try {
+      OPEN(INVENTRY);
+      reset_engine();
+    } catch (const Killed&) {
+      killed = true;
+      engine() = Engine{};
+    }
+    if (!killed) break;
+    again.crash();
+    ASSERT_NO_FATAL_FAILURE(
+        expect_recovered(again, {&want.back()}, "kill at recovery step " + std::to_string(m)));
+  }
+}
+
+// A batch reaches the disk whole at its commit, or not at all.
+TEST_F(JournalCrashTest, BatchIsAllOrNothing) {
+  platform::MemoryFiles disk;
+  start(disk);
+  use_files(disk);
+  const Images before = images(disk);
+  ASSERT_EQ(OPEN(INVENTRY), 0);
+  begin_batch();
+  EXPECT_TRUE(in_batch());
+  for (long n = 500; n < 530; ++n) add(n);
+  remove(3);
+  fill_product(510);
+  EXPECT_EQ(GET(INVENTRY, INV_PROD_NO), 0);  // the batch reads its own changes
+  EXPECT_EQ(RECORDS(INV_PROD_NO), 69u);
+  // Nothing reached the files or the journal's records yet.
+  EXPECT_EQ(disk.bytes(path("INVENTRY.DAT")), before.at("INVENTRY.DAT"));
+  EXPECT_EQ(disk.bytes(kJournal).size(), kJournalHeaderLength);
+  // The power fails before the commit: none of it.
+  engine() = Engine{};
+  disk.crash();
+  ASSERT_EQ(OPEN(INVENTRY), 0);
+  EXPECT_EQ(RECORDS(INV_PROD_NO), 40u);
+  reset_engine();
+  EXPECT_EQ(images(disk), before);
+
+  // Committed, then the power fails: all of it, from one journal record.
+  ASSERT_EQ(OPEN(INVENTRY), 0);
+  begin_batch();
+  for (long n = 500; n < 530; ++n) add(n);
+  remove(3);
+  commit_batch();
+  EXPECT_FALSE(in_batch());
+  int error = 0;
+  auto j = disk.open(kJournal, platform::Access::kReadOnly, error);
+  EXPECT_EQ(read_journal(*j, error).records.size(), 1u);
+  j.reset();
+  engine() = Engine{};
+  disk.crash();
+  ASSERT_EQ(OPEN(INVENTRY), 0);
+  EXPECT_EQ(RECORDS(INV_PROD_NO), 69u);
+  fill_product(3);
+  EXPECT_EQ(GET(INVENTRY, INV_PROD_NO), 35);
+}
+
+// Files written before the journal existed: a bare marker left by a crash
+// still makes OPEN report 46, and BUILD repairs and re-keys as before.
+TEST_F(JournalCrashTest, BareMarkerOfEarlierVersionsStillRebuilds) {
+  platform::MemoryFiles disk;
+  start(disk);
+  use_files(disk);
+  const std::string text = "changes in progress; the key files are rebuilt at the next start\n";
+  disk.bytes(kJournal).assign(text.begin(), text.end());
+  ASSERT_EQ(OPEN(INVENTRY), 46);
+  BUILD(INVENTRY);
+  EXPECT_EQ(ERROR_CODE(), 0);
+  EXPECT_FALSE(disk.exists(kJournal));
+  EXPECT_EQ(RECORDS(INV_PROD_NO), 40u);
+}
+
+}  // namespace
+}  // namespace storage::engine_test
