@@ -2,15 +2,17 @@
 # it in the data directory (DATA_DIR, default ./data); `make test` builds
 # everything (the test suite too) and runs every test; `make install` puts the
 # programs in $(DESTDIR)$(PREFIX)/bin and their manual pages in
-# $(DESTDIR)$(PREFIX)/share/man/man1.
+# $(DESTDIR)$(PREFIX)/share/man/man1; `make fuzz` runs the fuzz targets.
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 BENCH_BUILD ?= build-bench
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 120
 DATA_DIR   ?= data
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 
-.PHONY: all configure build program run test install sanitize bench clean format
+.PHONY: all configure build program run test install sanitize bench fuzz clean format
 
 all: build
 
@@ -49,8 +51,15 @@ bench:
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	cd $(BENCH_BUILD) && for b in bench/bench_*; do [ -x "$$b" ] && "./$$b" || exit 1; done
 
+# The libFuzzer targets of fuzz/, built with clang++ under the sanitizers,
+# each run for FUZZ_SECONDS seconds from the seed corpus (fuzz/run.sh).
+fuzz:
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DINV_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 format:
-	find src tools bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find src tools bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

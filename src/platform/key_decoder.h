@@ -41,6 +41,9 @@ class KeyDecoder {
 
   // True when bytes of an unfinished sequence are buffered.
   bool pending() const { return pos_ < buffer_.size(); }
+  // How many bytes are buffered: never more than the longest sequence once
+  // next() has returned kNeedMore.
+  size_t pending_size() const { return buffer_.size() - pos_; }
 
   // The modifyOtherKeys level the terminal reported (its reply CSI > 4 ; n m
   // to the query CSI ? 4 m), or -1 when no reply came. The reply is taken

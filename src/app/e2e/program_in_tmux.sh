@@ -8,44 +8,11 @@ set -u
 program=$1
 check=$2
 golden=$3
-command -v tmux >/dev/null 2>&1 || { echo "tmux not installed: skipped"; exit 77; }
-
-work=$(mktemp -d)
+pane=app
+. "$(dirname "$0")/../../platform/posix/e2e/lib.sh"
+tmux_setup inv-app-e2e "set -g extended-keys on" "set -g remain-on-exit off"
 data="$work/data"
 mkdir "$data"
-socket="inv-app-e2e-$$"
-t() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
-cleanup() { t kill-server >/dev/null 2>&1; rm -rf "$work"; }
-trap cleanup EXIT
-
-cat >"$work/tmux.conf" <<'CONF'
-set -g default-terminal tmux-256color
-set -g extended-keys on
-set -g escape-time 0
-set -g status off
-set -g remain-on-exit off
-CONF
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen"
-  t capture-pane -p -t app 2>/dev/null
-  exit 1
-}
-
-# Waits up to $2 seconds until the pane shows (or, with $3 = gone, no longer
-# shows) the text $1.
-wait_for() {
-  for _ in $(seq 1 $(( $2 * 10 ))); do
-    if t capture-pane -p -t app 2>/dev/null | grep -qF -- "$1"; then
-      [ "${3:-}" = gone ] || return 0
-    else
-      [ "${3:-}" = gone ] && return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
 
 main_matches() {
   t capture-pane -p -e -t app >"$work/capture"
@@ -59,8 +26,6 @@ wait_main() {
   cat "$work/differences"
   return 1
 }
-
-key() { t send-keys -t app "$@"; }
 
 t new-session -d -s app -x 100 -y 30 \
   "printf 'BEFORE\n'; cd '$data' && TERM=tmux-256color LANG=C.UTF-8 '$program'; echo \"EXIT=\$?\" >'$work/exit'; printf 'AFTER\n'; sleep 60" ||

@@ -11,45 +11,9 @@
 # Exit 77 (skipped) without tmux.
 set -u
 program=$1
-command -v tmux >/dev/null 2>&1 || { echo "tmux not installed: skipped"; exit 77; }
-
-work=$(mktemp -d)
-socket="inv-terms-e2e-$$"
-t() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
-cleanup() { t kill-server >/dev/null 2>&1; rm -rf "$work"; }
-trap cleanup EXIT
-
-cat >"$work/tmux.conf" <<'CONF'
-set -g default-terminal tmux-256color
-set -g escape-time 0
-set -g status off
-set -g default-shell /bin/bash
-set -g remain-on-exit off
-set -g exit-empty off
-CONF
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen"
-  t capture-pane -p -t app 2>/dev/null
-  exit 1
-}
-
-# Waits up to $2 seconds until the pane shows (or, with $3 = gone, no longer
-# shows) the text $1.
-wait_for() {
-  for _ in $(seq 1 $(($2 * 10))); do
-    if t capture-pane -p -t app 2>/dev/null | grep -qF -- "$1"; then
-      [ "${3:-}" = gone ] || return 0
-    else
-      [ "${3:-}" = gone ] && return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
-
-key() { t send-keys -t app "$@"; }
+pane=app
+. "$(dirname "$0")/../../platform/posix/e2e/lib.sh"
+tmux_setup inv-terms-e2e "set -g default-shell /bin/bash" "set -g remain-on-exit off" "set -g exit-empty off"
 
 # Starts COMMAND (run by bash in a fresh data directory) in a new pane of
 # 100 x 30; what it prints after the program is in $work/exit.

@@ -6,57 +6,24 @@
 # Exit 77 (skipped) without tmux.
 set -u
 program=$1
-command -v tmux >/dev/null 2>&1 || { echo "tmux not installed: skipped"; exit 77; }
-
-work=$(mktemp -d)
-socket="inv-reports-$$"
-t() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
-cleanup() { t kill-server >/dev/null 2>&1; rm -rf "$work"; }
-trap cleanup EXIT
-
-cat >"$work/tmux.conf" <<'CONF'
-set -g default-terminal tmux-256color
-set -g extended-keys on
-set -g escape-time 0
-set -g status off
-set -g remain-on-exit on
-CONF
+pane=e2e
+. "$(dirname "$0")/../../platform/posix/e2e/lib.sh"
+tmux_setup inv-reports "set -g extended-keys on" "set -g remain-on-exit on"
 
 mkdir "$work/data"
 printer="$work/printer.txt"
 
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen"
-  t capture-pane -p -t e2e 2>/dev/null
-  exit 1
-}
-
-# Waits up to $2 seconds for the screen to show (or with $3 = no, stop
-# showing) the text $1.
-wait_screen() {
-  local want=${3:-yes}
-  for _ in $(seq 1 $(( $2 * 10 ))); do
-    if t capture-pane -p -t e2e | grep -qF -- "$1"; then
-      [ "$want" = yes ] && return 0
-    else
-      [ "$want" = no ] && return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
-send() { t send-keys -t e2e "$@"; sleep 0.3; }
+send() { key "$@"; sleep 0.3; }
 
 t new-session -d -s e2e -x 80 -y 25 \
   "cd '$work/data' && TERM=tmux-256color LANG=C.UTF-8 '$program' --printer='$printer'; echo \"EXIT \$?\" >'$work/exit'" ||
   fail "tmux did not start"
-wait_screen "MANAGEMENT SYSTEM" 20 || fail "main menu not shown"
+wait_for "MANAGEMENT SYSTEM" 20 || fail "main menu not shown"
 
 # R moves the bar to REPORTS, Enter opens it.
 send R
 send Enter
-wait_screen "REPORTS MENU" 10 || fail "REPORTS menu not shown"
+wait_for "REPORTS MENU" 10 || fail "REPORTS menu not shown"
 
 # Item n of the menu (the bar starts on the first item each time), the
 # prompt, Enter, and back on the menu.
@@ -64,11 +31,11 @@ run_report() {
   local downs=$1 title=$2
   for _ in $(seq 1 "$downs"); do send Down; done
   send Enter
-  wait_screen "MAKE SURE THE PRINTER IS ON AND PRESS" 10 || fail "no printer prompt for $title"
+  wait_for "MAKE SURE THE PRINTER IS ON AND PRESS" 10 || fail "no printer prompt for $title"
   t capture-pane -p -t e2e | grep -qF "<ENTER> TO START PRINTING" || fail "prompt text for $title"
   send Enter
-  wait_screen "MAKE SURE THE PRINTER IS ON AND PRESS" 10 no || fail "prompt stays after $title"
-  wait_screen "REPORTS MENU" 10 || fail "not back on REPORTS after $title"
+  wait_for "MAKE SURE THE PRINTER IS ON AND PRESS" 10 gone || fail "prompt stays after $title"
+  wait_for "REPORTS MENU" 10 || fail "not back on REPORTS after $title"
   for _ in $(seq 1 50); do grep -qF "$title" "$printer" 2>/dev/null && return 0; sleep 0.1; done
   fail "$title not printed"
 }

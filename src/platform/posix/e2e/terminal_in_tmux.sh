@@ -5,22 +5,11 @@
 # the normal screen after the program ends. Exit 77 (skipped) without tmux.
 set -u
 probe=$1
-command -v tmux >/dev/null 2>&1 || { echo "tmux not installed: skipped"; exit 77; }
+pane=e2e
+. "$(dirname "$0")/lib.sh"
+tmux_setup inv-e2e "set -g extended-keys on" "set -g remain-on-exit off"
 
-work=$(mktemp -d)
-socket="inv-e2e-$$"
-t() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
-cleanup() { t kill-server >/dev/null 2>&1; rm -rf "$work"; }
-trap cleanup EXIT
-
-cat >"$work/tmux.conf" <<'CONF'
-set -g default-terminal tmux-256color
-set -g extended-keys on
-set -g escape-time 0
-set -g status off
-set -g remain-on-exit off
-CONF
-
+# Failures show the probe's log rather than the pane.
 fail() { echo "FAIL: $*"; echo "--- log"; cat "$work/log" 2>/dev/null; exit 1; }
 
 # Waits up to $2 seconds for a line matching $1 in the probe's log.
@@ -49,9 +38,9 @@ t capture-pane -p -e -t e2e >"$work/capture"
 t resize-window -t e2e -x 70 -y 20
 sleep 0.5
 t capture-pane -p -t e2e | head -1 | grep -q "at least 80 x 25" || fail "no request for a larger terminal"
-t send-keys -t e2e a
-t send-keys -t e2e Escape
-t send-keys -t e2e C-c
+key a
+key Escape
+key C-c
 sleep 0.5
 t resize-window -t e2e -x 100 -y 30
 sleep 0.5
@@ -60,7 +49,7 @@ t capture-pane -p -e -t e2e >"$work/capture"
 
 # Keys with extended keys on: Ctrl-Enter 280, Ctrl-Esc 279, F1 2049,
 # Ctrl-PgUp 284, Ctrl-Left 285, Home 261, a key typed after Ctrl-C.
-send() { t send-keys -t e2e "$@"; sleep 0.3; }
+send() { key "$@"; sleep 0.3; }
 send C-Enter
 send C-Escape
 send F1

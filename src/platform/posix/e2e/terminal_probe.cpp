@@ -9,15 +9,14 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/cell.h"
 #include "platform/cp437.h"
 #include "platform/posix/curses_console.h"
+#include "platform/posix/e2e/pane_capture.h"
 #include "platform/posix/posix_signals.h"
 #include "platform/posix/terminal_colours.h"
 
@@ -84,82 +83,8 @@ int run(const char* log_path) {
   return 0;
 }
 
-// One cell of a captured pane.
-struct Seen {
-  char32_t ch = ' ';
-  int fg = -1, bg = -1;  // 0-255, -1 default
-  bool blink = false, bold = false;
-};
-
-// Reads a capture-pane -e dump: UTF-8 text with SGR sequences.
-std::vector<std::vector<Seen>> parse_capture(const std::string& text) {
-  std::vector<std::vector<Seen>> rows(1);
-  Seen pen;
-  for (size_t i = 0; i < text.size();) {
-    auto b = static_cast<unsigned char>(text[i]);
-    if (b == '\n') {
-      rows.emplace_back();
-      ++i;
-      continue;
-    }
-    if (b == 0x1B && i + 1 < text.size() && text[i + 1] == '[') {
-      size_t end = i + 2;
-      while (end < text.size() && !(text[end] >= 0x40 && text[end] <= 0x7E)) ++end;
-      if (end < text.size() && text[end] == 'm') {
-        std::vector<int> p;
-        std::stringstream ss(text.substr(i + 2, end - i - 2));
-        std::string part;
-        while (std::getline(ss, part, ';')) p.push_back(part.empty() ? 0 : std::stoi(part));
-        if (p.empty()) p.push_back(0);
-        for (size_t k = 0; k < p.size(); ++k) {
-          int v = p[k];
-          if (v == 0)
-            pen = Seen{};
-          else if (v == 1)
-            pen.bold = true;
-          else if (v == 5)
-            pen.blink = true;
-          else if (v == 22)
-            pen.bold = false;
-          else if (v == 25)
-            pen.blink = false;
-          else if (v >= 30 && v <= 37)
-            pen.fg = v - 30;
-          else if (v >= 40 && v <= 47)
-            pen.bg = v - 40;
-          else if (v >= 90 && v <= 97)
-            pen.fg = v - 90 + 8;
-          else if (v >= 100 && v <= 107)
-            pen.bg = v - 100 + 8;
-          else if (v == 39)
-            pen.fg = -1;
-          else if (v == 49)
-            pen.bg = -1;
-          else if ((v == 38 || v == 48) && k + 2 < p.size() && p[k + 1] == 5) {
-            (v == 38 ? pen.fg : pen.bg) = p[k + 2];
-            k += 2;
-          }
-        }
-      }
-      i = end + 1;
-      continue;
-    }
-    size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    char32_t u = n == 1 ? b : b & (0xFF >> (n + 1));
-    for (size_t k = 1; k < n && i + k < text.size(); ++k) u = (u << 6) | (text[i + k] & 0x3F);
-    Seen cell = pen;
-    cell.ch = u;
-    rows.back().push_back(cell);
-    i += n;
-  }
-  return rows;
-}
-
 int check(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  auto rows = parse_capture(buffer.str());
+  auto rows = e2e::parse_capture(e2e::read_file(path));
   CellGrid expected = test_screen();
   int faults = 0;
   auto fault = [&](int r, int c, const std::string& what) {
@@ -180,7 +105,7 @@ int check(const char* path) {
       fault(r, c, "cell missing");
       continue;
     }
-    const Seen& s = rows[r][c + 2];
+    const e2e::Seen& s = rows[r][c + 2];
     int fg = platform::terminal_colour(a & 15, platform::ColourDepth::k256, platform::Palette::kVga);
     int bg = platform::terminal_colour(a >> 4 & 7, platform::ColourDepth::k256, platform::Palette::kVga);
     if (s.ch != U'\u2588' || s.fg != fg || s.bg != bg || s.blink || s.bold) {
@@ -192,7 +117,7 @@ int check(const char* path) {
     }
   }
   const int blink_row = kColourRow + 8;  // one blinking cell, 0x9E: yellow on blue, blinking
-  const Seen* b =
+  const e2e::Seen* b =
       blink_row < static_cast<int>(rows.size()) && !rows[blink_row].empty() ? &rows[blink_row][0] : nullptr;
   if (!b || b->ch != U'B' || !b->blink || b->fg != 227 || b->bg != 19)
     fault(blink_row, 0, "blinking cell wrong");

@@ -1,0 +1,86 @@
+#include "fuzz_world.h"
+
+#include <sstream>
+
+#include "storage/engine.h"
+#include "storage/record.h"
+#include "storage/record_ops.h"
+#include "tools/exec.h"
+
+namespace fuzz {
+namespace {
+
+platform::Services services_of(platform::Files& files, platform::Clock& clock) {
+  platform::Services s;
+  s.files = &files;
+  s.clock = &clock;
+  return s;
+}
+
+// Records enough to give every key file more than one page's worth of
+// branching on some files, deleted slots (a free chain) and duplicate keys.
+std::string build_script() {
+  std::ostringstream s;
+  s << "create LOCATION\ncreate CATEGORY\ncreate VENDORS\ncreate INVENTRY\n";
+  for (int i = 0; i < 12; ++i) {
+    s << "assign LOC:LOCATION \"Shelf " << (i * 7) % 12 << "\"\nadd LOCATION\n";
+    s << "assign CAT:CATEGORY \"Cat" << (i * 5) % 12 << "\"\nadd CATEGORY\n";
+    s << "assign VEN:VENDOR_NAME \"Vendor " << (i * 5) % 12 << "\"\n"
+      << "assign VEN:VENDOR_LAST \"Last" << i % 3 << "\"\nadd VENDORS\n";
+    s << "assign INV:PRODUCT_NO " << 100 + (i * 7) % 12 << "\n"
+      << "assign INV:CATEGORY \"Cat" << i % 4 << "\"\n"
+      << "assign INV:PROD_DESC1 \"Item " << i << "\"\n"
+      << "assign INV:LOCATION \"Shelf " << i % 5 << "\"\n"
+      << "assign INV:QUANTITY " << i * 3 << "\n"
+      << "assign INV:PURCH_PRICE " << i << ".25\nadd INVENTRY\n";
+  }
+  for (const char* file : {"LOCATION", "CATEGORY", "VENDORS", "INVENTRY"})
+    s << "get " << file << " 3\ndelete " << file << "\nget " << file << " 8\ndelete " << file << "\n";
+  s << "close LOCATION\nclose CATEGORY\nclose VENDORS\nclose INVENTRY\n";
+  return s.str();
+}
+
+}  // namespace
+
+FuzzWorld::FuzzWorld()
+    : scope_(services_of(files, clock_)),
+      previous_(storage::set_halt_handler([](int, const std::string&) {})),
+      previous_wait_(storage::set_wait_handler([](const std::string&, bool waiting) {
+        if (waiting) throw GaveUpWaiting{};
+      })) {
+  storage::reset_engine();
+  storage::globals() = storage::Globals{};
+}
+
+FuzzWorld::~FuzzWorld() {
+  try {
+    storage::close_all();
+  } catch (const storage::ProgramHalt&) {
+  }
+  storage::reset_engine();
+  storage::set_halt_handler(previous_);
+  storage::set_wait_handler(previous_wait_);
+}
+
+const std::vector<std::string>& stored_file_names() {
+  static const std::vector<std::string> names = {
+      "LOCATION.DAT", "LOCATION.K01", "CATEGORY.DAT", "CATEGORY.K01", "VENDORS.DAT",  "VENDORS.K01",
+      "VENDORS.K02",  "INVENTRY.DAT", "INVENTRY.K01", "INVENTRY.K02", "INVENTRY.K03", "INVENTRY.K04",
+  };
+  return names;
+}
+
+const std::map<std::string, std::vector<uint8_t>>& built_files() {
+  static const std::map<std::string, std::vector<uint8_t>> built = [] {
+    FuzzWorld world;
+    std::istringstream in(build_script());
+    std::ostringstream out;
+    if (tools::exec_script(in, out) != tools::kExecOk) __builtin_trap();
+    std::map<std::string, std::vector<uint8_t>> bytes;
+    for (const std::string& name : stored_file_names()) bytes[name] = world.files.bytes("/mem/" + name);
+    return bytes;
+  }();
+  return built;
+}
+
+}  // namespace fuzz
