@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/faulty_files.h"
+#include "platform/forwarding_files.h"
 #include "storage/record_ops.h"
 #include "tools/check.h"
 #include "tools/tool_test_world.h"
@@ -96,42 +97,30 @@ TEST_F(BackupWorld, BackupKeepsCheckedDataFilesAndRestoreBringsThemBackWithKeysR
 
 TEST_F(BackupWorld, AFileChangedDuringTheCopyIsCopiedAgain) {
   // The first read past the header adds a product, as a running program would.
-  class Changing : public platform::Files {
+  class Changing : public platform::ForwardingFiles {
    public:
-    Changing(platform::Files& inner, std::function<void()> change) : inner_(inner), change_(change) {}
+    Changing(platform::Files& inner, std::function<void()> change)
+        : ForwardingFiles(inner), change_(change) {}
     std::unique_ptr<platform::File> open(const std::string& path, platform::Access access,
                                          int& error) override {
-      auto file = inner_.open(path, access, error);
+      auto file = inner_files().open(path, access, error);
       if (!file || path.find("INVENTRY.DAT") == std::string::npos) return file;
       return std::make_unique<Handle>(std::move(file), change_);
     }
-    int remove(const std::string& path) override { return inner_.remove(path); }
-    bool exists(const std::string& path) override { return inner_.exists(path); }
-    std::string full_path(const std::string& name) override { return inner_.full_path(name); }
-    int sync_directory(const std::string& path) override { return inner_.sync_directory(path); }
 
    private:
-    class Handle : public platform::File {
+    class Handle : public platform::ForwardingFile {
      public:
       Handle(std::unique_ptr<platform::File> inner, std::function<void()>& change)
-          : inner_(std::move(inner)), change_(change) {}
+          : ForwardingFile(std::move(inner)), change_(change) {}
       platform::IoResult read_at(uint64_t offset, void* buffer, size_t count) override {
         if (offset > 0 && change_) std::exchange(change_, nullptr)();
-        return inner_->read_at(offset, buffer, count);
+        return inner().read_at(offset, buffer, count);
       }
-      platform::IoResult write_at(uint64_t o, const void* b, size_t c) override {
-        return inner_->write_at(o, b, c);
-      }
-      int flush() override { return inner_->flush(); }
-      uint64_t size(int& error) override { return inner_->size(error); }
-      int truncate(uint64_t length) override { return inner_->truncate(length); }
-      const std::string& path() const override { return inner_->path(); }
 
      private:
-      std::unique_ptr<platform::File> inner_;
       std::function<void()>& change_;
     };
-    platform::Files& inner_;
     std::function<void()> change_;
   } changing(data, [&] { load(storage::INVENTRY, "INV:PRODUCT_NO\r\n500\r\n"); });
 

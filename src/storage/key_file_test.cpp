@@ -7,6 +7,7 @@
 #include <random>
 
 #include "platform/faulty_files.h"
+#include "platform/forwarding_files.h"
 #include "storage/key_test_support.h"
 
 namespace storage {
@@ -261,44 +262,35 @@ TEST_F(KeyFileTest, EmptyImagesAreNeitherStoredNorWritten) {
 }
 
 // Records the offsets written to one file, to see the order of writes.
-class RecordingFiles : public platform::Files {
+class RecordingFiles : public platform::ForwardingFiles {
  public:
-  explicit RecordingFiles(platform::MemoryFiles& inner) : inner_(inner) {}
+  explicit RecordingFiles(platform::MemoryFiles& inner) : ForwardingFiles(inner) {}
   std::vector<uint64_t> writes;
   int flushes = 0;
 
   std::unique_ptr<platform::File> open(const std::string& path, platform::Access access,
                                        int& error) override {
-    auto file = inner_.open(path, access, error);
+    auto file = inner_files().open(path, access, error);
     return file ? std::make_unique<Handle>(std::move(file), *this) : nullptr;
   }
-  int remove(const std::string& path) override { return inner_.remove(path); }
-  bool exists(const std::string& path) override { return inner_.exists(path); }
-  std::string full_path(const std::string& name) override { return inner_.full_path(name); }
-  int sync_directory(const std::string& path) override { return inner_.sync_directory(path); }
 
  private:
-  class Handle : public platform::File {
+  class Handle : public platform::ForwardingFile {
    public:
-    Handle(std::unique_ptr<platform::File> f, RecordingFiles& owner) : f_(std::move(f)), owner_(owner) {}
-    platform::IoResult read_at(uint64_t o, void* b, size_t n) override { return f_->read_at(o, b, n); }
+    Handle(std::unique_ptr<platform::File> f, RecordingFiles& owner)
+        : ForwardingFile(std::move(f)), owner_(owner) {}
     platform::IoResult write_at(uint64_t o, const void* b, size_t n) override {
       owner_.writes.push_back(o);
-      return f_->write_at(o, b, n);
+      return inner().write_at(o, b, n);
     }
     int flush() override {
       ++owner_.flushes;
-      return f_->flush();
+      return inner().flush();
     }
-    uint64_t size(int& e) override { return f_->size(e); }
-    int truncate(uint64_t l) override { return f_->truncate(l); }
-    const std::string& path() const override { return f_->path(); }
 
    private:
-    std::unique_ptr<platform::File> f_;
     RecordingFiles& owner_;
   };
-  platform::MemoryFiles& inner_;
 };
 
 TEST_F(KeyFileTest, ChangesWriteNodesThenTheHeaderAndLeaveFlushingToTheCaller) {

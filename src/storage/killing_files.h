@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/forwarding_files.h"
 #include "platform/memory_files.h"
 #include "storage/journal.h"
 
@@ -23,9 +24,9 @@ struct Killed {};
 // File services over MemoryFiles that end the program at their n-th write,
 // flush or truncate (counted from arm()): that operation does not happen,
 // or, for a torn write of a journal record, only its first half does.
-class KillingFiles : public platform::Files {
+class KillingFiles : public platform::ForwardingFiles {
  public:
-  explicit KillingFiles(platform::MemoryFiles& inner) : inner_(inner) {}
+  explicit KillingFiles(platform::MemoryFiles& inner) : ForwardingFiles(inner) {}
   void arm(int kill_at, bool torn) {
     kill_at_ = kill_at;
     torn_ = torn;
@@ -36,57 +37,47 @@ class KillingFiles : public platform::Files {
 
   std::unique_ptr<platform::File> open(const std::string& path, platform::Access access,
                                        int& error) override {
-    auto f = inner_.open(path, access, error);
+    auto f = inner_files().open(path, access, error);
     return f ? std::make_unique<Handle>(*this, std::move(f)) : nullptr;
   }
   int remove(const std::string& path) override {
     step();
-    return inner_.remove(path);
+    return inner_files().remove(path);
   }
-  bool exists(const std::string& path) override { return inner_.exists(path); }
-  std::string full_path(const std::string& name) override { return inner_.full_path(name); }
-  int sync_directory(const std::string& path) override { return inner_.sync_directory(path); }
 
  private:
-  class Handle : public platform::File {
+  class Handle : public platform::ForwardingFile {
    public:
     Handle(KillingFiles& owner, std::unique_ptr<platform::File> inner)
-        : owner_(owner), inner_(std::move(inner)) {}
-    platform::IoResult read_at(uint64_t offset, void* buffer, size_t count) override {
-      return inner_->read_at(offset, buffer, count);
-    }
+        : ForwardingFile(std::move(inner)), owner_(owner) {}
     platform::IoResult write_at(uint64_t offset, const void* buffer, size_t count) override {
       if (owner_.dies()) {
         if (owner_.torn_ && is_journal(path()) && offset >= kJournalHeaderLength)
-          inner_->write_at(offset, buffer, count / 2);
+          inner().write_at(offset, buffer, count / 2);
         throw Killed{};
       }
-      return inner_->write_at(offset, buffer, count);
+      return inner().write_at(offset, buffer, count);
     }
     int flush() override {
       if (owner_.dies()) throw Killed{};
-      const int error = inner_->flush();
+      const int error = inner().flush();
       int e = 0;
-      if (is_journal(path()) && inner_->size(e) > kJournalHeaderLength) owner_.journal_flushed = true;
+      if (is_journal(path()) && inner().size(e) > kJournalHeaderLength) owner_.journal_flushed = true;
       return error;
     }
-    uint64_t size(int& error) override { return inner_->size(error); }
     int truncate(uint64_t length) override {
       if (owner_.dies()) throw Killed{};
-      return inner_->truncate(length);
+      return inner().truncate(length);
     }
-    const std::string& path() const override { return inner_->path(); }
 
    private:
     KillingFiles& owner_;
-    std::unique_ptr<platform::File> inner_;
   };
   void step() {
     if (dies()) throw Killed{};
   }
   bool dies() { return ++count_ == kill_at_; }
 
-  platform::MemoryFiles& inner_;
   int kill_at_ = 0;
   bool torn_ = false;
   int count_ = 0;

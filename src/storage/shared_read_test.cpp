@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/forwarding_files.h"
 #include "storage/engine_test_support.h"
 
 namespace storage::engine_test {
@@ -14,9 +15,9 @@ namespace {
 // can be refused (another program holds the file, or the disk is
 // write-protected), and reads of a path can come back garbled, as a read
 // of a page the other program is rewriting may.
-class SharedFiles : public platform::Files {
+class SharedFiles : public platform::ForwardingFiles {
  public:
-  explicit SharedFiles(platform::MemoryFiles& inner) : inner_(inner) {}
+  explicit SharedFiles(platform::MemoryFiles& inner) : ForwardingFiles(inner) {}
 
   int refuse_writing = 0;  // error for read-write opens of data files, 0 = allowed
   // Reads of paths containing `part`: the next `count` after `skip` more are garbled.
@@ -33,35 +34,23 @@ class SharedFiles : public platform::Files {
       error = refuse_writing;
       return nullptr;
     }
-    auto inner = inner_.open(path, access, error);
+    auto inner = inner_files().open(path, access, error);
     return inner ? std::make_unique<Handle>(*this, std::move(inner)) : nullptr;
   }
-  int remove(const std::string& path) override { return inner_.remove(path); }
-  bool exists(const std::string& path) override { return inner_.exists(path); }
-  std::string full_path(const std::string& name) override { return inner_.full_path(name); }
-  int sync_directory(const std::string& path) override { return inner_.sync_directory(path); }
 
  private:
-  class Handle : public platform::File {
+  class Handle : public platform::ForwardingFile {
    public:
     Handle(SharedFiles& owner, std::unique_ptr<platform::File> inner)
-        : owner_(owner), inner_(std::move(inner)) {}
+        : ForwardingFile(std::move(inner)), owner_(owner) {}
     platform::IoResult read_at(uint64_t offset, void* buffer, size_t count) override {
-      platform::IoResult r = inner_->read_at(offset, buffer, count);
+      platform::IoResult r = inner().read_at(offset, buffer, count);
       if (owner_.garbles(path())) std::memset(buffer, 0xFF, r.bytes);
       return r;
     }
-    platform::IoResult write_at(uint64_t offset, const void* buffer, size_t count) override {
-      return inner_->write_at(offset, buffer, count);
-    }
-    int flush() override { return inner_->flush(); }
-    uint64_t size(int& error) override { return inner_->size(error); }
-    int truncate(uint64_t length) override { return inner_->truncate(length); }
-    const std::string& path() const override { return inner_->path(); }
 
    private:
     SharedFiles& owner_;
-    std::unique_ptr<platform::File> inner_;
   };
 
   bool garbles(const std::string& path) {
@@ -75,7 +64,6 @@ class SharedFiles : public platform::Files {
     return true;
   }
 
-  platform::MemoryFiles& inner_;
   std::string part_;
   int skip_ = 0;
   int garbled_ = 0;  // -1: every read from then on
