@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/printer_device.h"
+#include "platform/posix/real_directory_world.h"
 #include "platform/services.h"
 #include "storage/engine.h"
 #include "storage/halt.h"
@@ -29,27 +30,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PlantedLinks : public testing::Test {
+class PlantedLinks : public RealDirectoryWorld {
  protected:
-  PlantedLinks() : previous_(set_halt_handler([](int, const std::string&) {})) {
-    std::string pattern = testing::TempDir() + "planted_links_XXXXXX";
-    EXPECT_TRUE(mkdtemp(pattern.data()));
-    dir_ = pattern;
+  PlantedLinks() : RealDirectoryWorld("planted_links") {
     fs::create_directory(dir_ + "/elsewhere");
     std::ofstream(victim()) << "victim";
-    files_ = std::make_unique<platform::PosixFiles>(dir_);
-    platform::Services s;
-    s.files = files_.get();
-    s.clock = &clock_;
-    scope_ = std::make_unique<platform::ServicesScope>(s);
-    reset_engine();
-    globals() = Globals{};
-  }
-  ~PlantedLinks() override {
-    reset_engine();
-    scope_.reset();
-    set_halt_handler(previous_);
-    fs::remove_all(dir_);
   }
 
   std::string victim() const { return dir_ + "/elsewhere/victim"; }
@@ -84,12 +69,6 @@ class PlantedLinks : public testing::Test {
     globals().record(FileId::kCategory).set_string(CAT_CATEGORY, name);
     ASSERT_EQ(ADD(CATEGORY), 0);
   }
-
-  std::string dir_;
-  platform::FixedClock clock_;
-  std::unique_ptr<platform::PosixFiles> files_;
-  std::unique_ptr<platform::ServicesScope> scope_;
-  HaltHandler previous_;
 };
 
 TEST_F(PlantedLinks, WritingModesRefuseALinkAndReadingModesFollowIt) {

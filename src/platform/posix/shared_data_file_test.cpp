@@ -22,6 +22,7 @@
 
 #include "platform/clock.h"
 #include "platform/posix/posix_files.h"
+#include "platform/posix/real_directory_world.h"
 #include "platform/services.h"
 #include "storage/engine.h"
 #include "storage/halt.h"
@@ -31,26 +32,9 @@
 namespace storage {
 namespace {
 
-class SharedDataFileTest : public testing::Test {
+class SharedDataFileTest : public RealDirectoryWorld {
  protected:
-  SharedDataFileTest() : previous_(set_halt_handler([](int, const std::string&) {})) {
-    std::string pattern = testing::TempDir() + "shared_data_XXXXXX";
-    EXPECT_TRUE(mkdtemp(pattern.data()));
-    dir_ = pattern;
-    files_ = std::make_unique<platform::PosixFiles>(dir_);
-    platform::Services s;
-    s.files = files_.get();
-    s.clock = &clock_;
-    scope_ = std::make_unique<platform::ServicesScope>(s);
-    reset_engine();
-    globals() = Globals{};
-  }
-  ~SharedDataFileTest() override {
-    reset_engine();
-    scope_.reset();
-    set_halt_handler(previous_);
-    std::filesystem::remove_all(dir_);
-  }
+  SharedDataFileTest() : RealDirectoryWorld("shared_data") {}
 
   // Runs `check` in a second process with its own engine; returns its exit
   // code (0 = every check held).
@@ -78,12 +62,6 @@ class SharedDataFileTest : public testing::Test {
     }
     return -1;
   }
-
-  std::string dir_;
-  platform::FixedClock clock_;
-  std::unique_ptr<platform::PosixFiles> files_;
-  std::unique_ptr<platform::ServicesScope> scope_;
-  HaltHandler previous_;
 };
 
 TEST_F(SharedDataFileTest, SecondProgramReadsButCannotWrite) {
