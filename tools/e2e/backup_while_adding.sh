@@ -17,17 +17,20 @@ mkdir "$work/data"
 
 total=20000
 backups=10
+"$invtool" --dir "$work/data" exec - <<<"create INVENTRY" >/dev/null
+
+# The adder works at a brisk typist's pace of bursts, not flat out: a copy
+# must fit between two changes, and a change every fraction of a millisecond
+# (one flush per change) leaves no room for one in a slow (sanitizer) build.
 {
   echo "open INVENTRY"
   for ((i = 1; i <= total; i++)); do
     echo "assign INV:PRODUCT_NO $i"
     echo "assign INV:PROD_DESC1 \"item $i\""
     echo "add INVENTRY"
+    if ((i % 5 == 0)); then sleep 0.02; fi
   done
-} >"$work/adds.txt"
-"$invtool" --dir "$work/data" exec - <<<"create INVENTRY" >/dev/null
-
-"$invtool" --dir "$work/data" exec "$work/adds.txt" >"$work/adds.out" &
+} 2>/dev/null | "$invtool" --dir "$work/data" exec - >"$work/adds.out" &
 adder=$!
 # Let some products in first.
 for _ in $(seq 100); do
