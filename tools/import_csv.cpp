@@ -98,22 +98,10 @@ bool fits_plainly(std::string_view cell, const storage::FieldDef& field, int64_t
   return true;
 }
 
-// Packs a value in units of the last place that fits the field, as
-// field_storage.h lays DECIMAL out (sign nibble, then the digits; zero is
-// all zero bytes), without the detour through text.
-void pack_fitting(uint8_t* out, const storage::FieldDef& field, int64_t scaled) {
-  const int nibbles = field.digits + field.decimals;
-  std::memset(out, 0, static_cast<size_t>(storage::decimal_length(field.digits, field.decimals)));
-  uint64_t magnitude = scaled < 0 ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
-  for (int k = nibbles; k >= 1 && magnitude; --k, magnitude /= 10)
-    out[k / 2] |= static_cast<uint8_t>((magnitude % 10) << (k % 2 ? 0 : 4));
-  if (scaled < 0) out[0] |= 0x80;
-}
-
 std::string decimal_field(std::string_view cell, const storage::FieldDef& field, uint8_t* record) {
   int64_t scaled = 0;
   if (cell.empty() || fits_plainly(cell, field, scaled)) {
-    pack_fitting(record + field.offset, field, scaled);
+    storage::pack_decimal_scaled(record + field.offset, field.digits, field.decimals, scaled);
     return {};
   }
   // field_text's rules (plain decimal text, integer digits within the field)
@@ -145,7 +133,8 @@ std::string date_field(std::string_view cell, const storage::FieldDef& field, ui
       return v;
     };
     int year = number(0, 4);
-    // day_number() reads a year below 100 as 19xx: a four-digit year must not.
+    // day_number() reads a year below 100 as a two-digit year: a four-digit
+    // year (0025) must not be.
     day = year >= 1801 ? storage::day_number(year, number(5, 2), number(8, 2)) : 0;
     if (day == 0) return "not a date from 1801-01-01 to 2099-12-31: " + std::string(cell);
   } else if (!cell.empty()) {

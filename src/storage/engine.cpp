@@ -105,9 +105,10 @@ int recover(const FileDef& def, DataFile& data, ChangeRecord& record, std::strin
         if (int e = f->write_at(r.offset, r.bytes.data(), r.bytes.size()).error)
           halt(io_text(f->path(), e), e);
       }
-    for (size_t k = 0; k <= def.keys.size(); ++k)
-      if (int e = target(static_cast<uint8_t>(k))->flush())
-        halt(io_text(target(static_cast<uint8_t>(k))->path(), e), e);
+    for (size_t k = 0; k <= def.keys.size(); ++k) {
+      platform::File* f = target(static_cast<uint8_t>(k));
+      if (int e = f->flush()) halt(io_text(f->path(), e), e);
+    }
     data.reload_header(stop_text);
     if (failed) {
       start_journal(*journal, contents.header.generation + 1, kJournalRekey, false);
@@ -280,11 +281,7 @@ void commit(OpenFile& of) {
   of.unflushed.push_back(std::move(ranges));
   if (of.failed && !of.rekey_written) {
     // From now on the journal asks for a rebuild, whatever happens next.
-    const std::vector<uint8_t> header =
-        encode_journal_header(JournalHeader{kJournalVersion, kJournalRekey, of.journal_generation});
-    platform::IoResult w = journal.write_at(0, header.data(), header.size());
-    if (!w.error) w.error = journal.flush();
-    if (w.error) halt(io_text(journal.path(), w.error), w.error);
+    start_journal(journal, of.journal_generation, kJournalRekey, false);
     of.rekey_written = true;
   }
   if (of.journal_end > engine().journal_limit) checkpoint(of);

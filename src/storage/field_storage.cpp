@@ -128,10 +128,17 @@ void pack_decimal(uint8_t* out, int digits, int decimals, double value) {
 
 void pack_decimal_scaled(uint8_t* out, int digits, int decimals, int64_t value) {
   assert(digits + decimals <= kMaxScaledDigits);
-  std::string text = std::to_string(value) + "e-" + std::to_string(decimals);
-  bool ok = pack_decimal(out, digits, decimals, text);
-  assert(ok);
-  (void)ok;
+  // Digits from the last place up; those above the field's integer digits
+  // are cut, and a value whose kept digits are all zero is a positive zero.
+  std::memset(out, 0, static_cast<size_t>(decimal_length(digits, decimals)));
+  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  bool any = false;
+  for (int nibble = digits + decimals; nibble >= 1 && magnitude; --nibble, magnitude /= 10) {
+    const auto digit = static_cast<uint8_t>(magnitude % 10);
+    any |= digit != 0;
+    out[nibble / 2] |= nibble % 2 ? digit : static_cast<uint8_t>(digit << 4);
+  }
+  if (value < 0 && any) out[0] |= kNegative;
 }
 
 int64_t unpack_decimal_scaled(const uint8_t* in, int digits, int decimals) {

@@ -88,6 +88,25 @@ TEST(FieldStorage, DecimalReadsBackAsDoubleScaledAndText) {
   EXPECT_EQ(unpack_decimal_text(s.data(), 7, 2), "12345.67");
 }
 
+// Packing a scaled integer gives the bytes of packing its exact text,
+// including digits cut above the field and a cut that leaves only zeros.
+TEST(FieldStorage, ScaledValuesPackAsTheirText) {
+  struct Case {
+    int digits, decimals;
+    int64_t value;
+  } cases[] = {{7, 2, 0},     {7, 2, 1},         {7, 2, -1}, {7, 2, 999999999},
+               {7, 2, -1250}, {7, 0, 123456789}, {7, 0, -5}, {7, 0, -10000000},
+               {3, 0, 1000},  {8, 1, -87654321}, {10, 2, 1}, {18, 0, 999999999999999999}};
+  for (const Case& c : cases) {
+    Bytes scaled(static_cast<size_t>(decimal_length(c.digits, c.decimals)), 0xAA);
+    Bytes text(scaled.size(), 0x55);
+    pack_decimal_scaled(scaled.data(), c.digits, c.decimals, c.value);
+    ASSERT_TRUE(pack_decimal(text.data(), c.digits, c.decimals,
+                             std::to_string(c.value) + "e-" + std::to_string(c.decimals)));
+    EXPECT_EQ(scaled, text) << c.value << " in (" << c.digits << "," << c.decimals << ")";
+  }
+}
+
 TEST(FieldStorage, StringsAndLongs) {
   Bytes s(5);
   pack_string(s.data(), 5, "AB");
