@@ -305,9 +305,14 @@ int main(int argc, char** argv) {
   });
   row("(c) 100,000 random GET by INV:PROD_NO", ours, ref, "<= 0.2");
 
+  // Product numbers of the phases that add: (d) from rows, (f) after it,
+  // (g) after that, so that each phase adds new products.
+  constexpr uint32_t kAdds = 2'000;
+  constexpr uint32_t kBatch = 100'000;
+  const uint32_t batch_from = rows + 2 * kAdds;
+
   if (phases.find('d') != std::string::npos) {
     // ---- (d) durable single adds ----
-    constexpr uint32_t kAdds = 2'000;
     ours = measure([&] {
       for (uint32_t i = rows; i < rows + kAdds; ++i) {
         gen.fill(i, inv);
@@ -326,8 +331,6 @@ int main(int argc, char** argv) {
 
   if (phases.find('f') != std::string::npos) {
     // ---- (f) one batch of 100,000 adds ----
-    constexpr uint32_t kBatch = 100'000;
-    const uint32_t batch_from = rows + 2 * kAdds;
     storage::checkpoint_all();
     ours = measure([&] {
       storage::begin_batch();
