@@ -73,12 +73,10 @@ class Opener {
 
   void save_cells() {
     try {
-      s_.saved.resize(static_cast<size_t>(w_.rows) * w_.columns);
+      s_.saved = SavedCells({w_.row, w_.column, w_.rows, w_.columns});
     } catch (const std::bad_alloc&) {
       storage::halt("", storage::kInsufficientMemory);
     }
-    for (int r = 0; r < w_.rows; ++r)
-      for (int c = 0; c < w_.columns; ++c) s_.saved[r * w_.columns + c] = cell_at(w_.row + r, w_.column + c);
   }
 
   void clear_or_keep(uint16_t flags) {
@@ -342,14 +340,7 @@ ScreenGuard::~ScreenGuard() {
   assert(static_cast<int>(m.stack.size()) == depth_);
   if (static_cast<int>(m.stack.size()) != depth_ || m.stack.empty()) return;
   const OpenScreen& s = *m.stack.back();
-  const Window& w = s.window;
-  for (int r = 0; r < w.rows; ++r)
-    for (int c = 0; c < w.columns; ++c) {
-      const platform::Cell cell = s.saved[r * w.columns + c];
-      // The saved attribute has passed the colour translation already;
-      // the identity table lets it pass again unchanged.
-      put_cell(w.row + r, w.column + c, cell.character, cell.attribute);
-    }
+  s.saved.put_back();
   screen_state().window = s.previous_window;
   m.stack.pop_back();
   present();

@@ -1,6 +1,7 @@
 #include "system/critical_prompt.h"
 
 #include "platform/last_os_error.h"
+#include "screen/cell_areas.h"
 #include "screen/direct_output.h"
 #include "screen/screen_state.h"
 #include "system/popup_window.h"
@@ -62,7 +63,7 @@ std::string failure_line(const platform::DeviceFailure& f) {
 
 platform::Choice critical_prompt(const platform::DeviceFailure& failure) {
   if (failure.os_error != 0) platform::set_last_os_error(failure.os_error);
-  SavedArea saved(kRow, kColumn, kRows + 1, kColumns + 1);
+  screen::SavedArea saved({kRow, kColumn, kRows + 1, kColumns + 1});
   draw_framed_window(kRow, kColumn, kRows, kColumns);
   write_text(kSourceRow, kTextColumn, failure_source_line(failure));
   write_text(kFailureRow, kTextColumn, failure_line(failure));

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/last_os_error.h"
 #include "platform/services.h"
+#include "screen/cell_areas.h"
 #include "screen/screen_state.h"
 #include "storage/error_codes.h"
 #include "storage/halt.h"
@@ -122,14 +123,14 @@ void halt_handler(int code, const std::string& location) {
   const HaltLines lines =
       halt_lines(code, location, now, platform::last_os_error(), state.internal_error_text);
 
-  std::optional<CellSnapshot> window;
+  std::optional<screen::SavedCells> window;
   {
-    SavedArea saved(kRow, kColumn, kRows + 1, kColumns + 1);
+    screen::SavedArea saved({kRow, kColumn, kRows + 1, kColumns + 1});
     draw_framed_window(kRow, kColumn, kRows, kColumns);
     write_centred(kRow + 1, kColumn, kColumns, "Program Halt");
     screen::hide_cursor();
     write_lines(lines);
-    window.emplace(kRow, kColumn, kRows + 1, kColumns + 1);
+    window.emplace(screen::Box{kRow, kColumn, kRows + 1, kColumns + 1});
   }
   append_diagnostic(lines);
 

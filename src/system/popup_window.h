@@ -8,49 +8,17 @@
 // A window is white on red with a double-line frame. Its shadow is one
 // column to the right (from the window's second row to the row below it)
 // and one row below (from the window's second column on), drawn dark grey
-// on black over the characters already there.
+// on black over the characters already there. screen::SavedArea keeps what
+// a window covers, its shadow included.
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
-
-#include "platform/cell.h"
-#include "platform/terminal.h"
 
 namespace sys {
 
 inline constexpr uint8_t kWindowColour = 0x4F;  // white on red
 inline constexpr uint8_t kShadowColour = 0x08;  // dark grey on black
 inline constexpr uint8_t kBlink = 0x80;
-
-// The cells of a rectangle (1-based screen row and column) and the cursor,
-// saved when constructed and put back (and presented) when destroyed, also
-// when an exception ends the window.
-class SavedArea {
- public:
-  SavedArea(int row, int column, int rows, int columns);
-  ~SavedArea();
-  SavedArea(const SavedArea&) = delete;
-  SavedArea& operator=(const SavedArea&) = delete;
-
- private:
-  int row_, column_, rows_, columns_;
-  std::vector<platform::Cell> cells_;
-  bool cursor_visible_;
-  int cursor_row_, cursor_column_;
-  platform::CursorShape cursor_shape_;
-};
-
-// A copy of the cells of a rectangle that can be put back later.
-class CellSnapshot {
- public:
-  CellSnapshot(int row, int column, int rows, int columns);
-  void put_back() const;
-
- private:
-  int row_, column_, rows_, columns_;
-  std::vector<platform::Cell> cells_;
-};
 
 // Clears the rectangle to blanks in the window colour, frames it with a
 // double line and draws the shadow outside it (so the saved area must be

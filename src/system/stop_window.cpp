@@ -4,6 +4,7 @@
 
 #include "platform/services.h"
 #include "platform/signals.h"
+#include "screen/cell_areas.h"
 #include "screen/direct_output.h"
 #include "screen/key_codes.h"
 #include "screen/screen_state.h"
@@ -36,7 +37,7 @@ std::string stop_message_text(std::string_view message) {
 }
 
 void show_stop_window(std::string_view text) {
-  SavedArea saved(kRow, kColumn, kRows + 1, kColumns + 1);
+  screen::SavedArea saved({kRow, kColumn, kRows + 1, kColumns + 1});
   draw_framed_window(kRow, kColumn, kRows, kColumns);
   std::string title = "Program Stop  ";
   title += kVersionText;

@@ -1,0 +1,50 @@
+#include "screen/cell_areas.h"
+
+#include "screen/screen_state.h"
+
+namespace screen {
+namespace {
+
+constexpr Box kWholeScreen{1, 1, platform::kScreenRows, platform::kScreenColumns};
+
+}  // namespace
+
+SavedCells::SavedCells(const Box& area) : area_(area) {
+  cells_.reserve(static_cast<size_t>(area.rows) * static_cast<size_t>(area.columns));
+  for (int r = area.row; r <= area.bottom(); ++r)
+    for (int c = area.column; c <= area.right(); ++c) cells_.push_back(cell_at(r, c));
+}
+
+void SavedCells::put_back() const {
+  ScreenState& s = screen_state();
+  size_t i = 0;
+  for (int r = area_.row; r <= area_.bottom(); ++r) {
+    for (int c = area_.column; c <= area_.right(); ++c, ++i) {
+      if (!kWholeScreen.contains(r, c)) continue;
+      platform::Cell& target = s.cells[platform::cell_index(r - 1, c - 1)];
+      if (target == cells_[i]) continue;
+      target = cells_[i];
+      s.changed = true;
+    }
+  }
+}
+
+SavedArea::SavedArea(const Box& area) : cells_(area) {
+  const ScreenState& s = screen_state();
+  cursor_visible_ = s.cursor_visible;
+  cursor_row_ = s.cursor_row;
+  cursor_column_ = s.cursor_column;
+  cursor_shape_ = s.cursor_shape;
+}
+
+SavedArea::~SavedArea() {
+  cells_.put_back();
+  if (cursor_visible_) {
+    place_cursor(cursor_row_, cursor_column_, cursor_shape_);
+  } else {
+    hide_cursor();
+  }
+  present();
+}
+
+}  // namespace screen
