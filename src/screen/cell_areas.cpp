@@ -1,11 +1,28 @@
 #include "screen/cell_areas.h"
 
+#include "screen/frame_items.h"
 #include "screen/screen_state.h"
 
 namespace screen {
 namespace {
 
 constexpr Box kWholeScreen{1, 1, platform::kScreenRows, platform::kScreenColumns};
+
+// Colour areas and texts of an item list written straight into the cells,
+// at whole-screen positions in their own colours.
+template <size_t N>
+void write_items(const ItemList<N>& l) {
+  for (const Item& it : l.span()) {
+    if (it.kind == ItemKind::kColourArea) {
+      for (int r = it.row; r < it.row + it.rows; ++r)
+        for (int c = it.column; c < it.column + it.columns; ++c)
+          put_cell(r, c, (it.flags & kKeepCharacters) ? cell_at(r, c).character : ' ', it.colour);
+    } else if (it.kind == ItemKind::kTextItem) {
+      for (size_t i = 0; i < it.text.size(); ++i)
+        put_cell(it.row, it.column + static_cast<int>(i), static_cast<uint8_t>(it.text[i]), it.colour);
+    }
+  }
+}
 
 }  // namespace
 
@@ -45,6 +62,19 @@ SavedArea::~SavedArea() {
     hide_cursor();
   }
   present();
+}
+
+void draw_box(const Box& box, const FrameStyle& style, uint8_t colour) {
+  ItemList<2 * platform::kScreenRows + 8> l;
+  l.add(def::colour_area(box.row, box.column, box.rows, box.columns, colour));
+  def::frame(l, box, style, colour);
+  write_items(l);
+}
+
+void draw_shadow(const Box& box, ShadowShape shape, uint8_t colour) {
+  ItemList<2> l;
+  def::shadow(l, box, shape, colour);
+  write_items(l);
 }
 
 }  // namespace screen

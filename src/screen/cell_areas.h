@@ -1,7 +1,9 @@
 #pragma once
 // Rectangles of screen cells handled as a whole: the copy of the cells a
 // window covers, put back when the window goes away (every screen and every
-// runtime message window keeps one).
+// runtime message window keeps one), and the framed box with its shadow
+// that the runtime message windows draw straight into the cells, outside
+// the screen stack and the colour override.
 //
 // Coordinates are 1-based whole-screen positions; cells off the screen are
 // left out.
@@ -46,5 +48,13 @@ class SavedArea {
   int cursor_row_, cursor_column_;
   platform::CursorShape cursor_shape_;
 };
+
+// Blanks the box in a colour and frames it along its edge, with the frame
+// items of screen definitions (screen/frame_items.h) written straight into
+// the cells.
+void draw_box(const Box& box, const FrameStyle& style, uint8_t colour);
+
+// Shows the cells of the box's shadow in a colour, keeping their characters.
+void draw_shadow(const Box& box, ShadowShape shape, uint8_t colour);
 
 }  // namespace screen

@@ -22,6 +22,7 @@ namespace sys {
 namespace {
 
 constexpr int kRow = 8, kColumn = 10, kRows = 12, kColumns = 63;
+constexpr screen::Box kWindow{kRow, kColumn, kRows, kColumns};
 // The text area inside the frame.
 constexpr int kAreaTop = 10, kAreaBottom = 17, kAreaLeft = 12, kAreaWidth = 59;
 constexpr int kAreaPageRows = 8;
@@ -125,12 +126,12 @@ void halt_handler(int code, const std::string& location) {
 
   std::optional<screen::SavedCells> window;
   {
-    screen::SavedArea saved({kRow, kColumn, kRows + 1, kColumns + 1});
-    draw_framed_window(kRow, kColumn, kRows, kColumns);
+    screen::SavedArea saved(covered_area(kWindow));
+    draw_framed_window(kWindow);
     write_centred(kRow + 1, kColumn, kColumns, "Program Halt");
     screen::hide_cursor();
     write_lines(lines);
-    window.emplace(screen::Box{kRow, kColumn, kRows + 1, kColumns + 1});
+    window.emplace(covered_area(kWindow));
   }
   append_diagnostic(lines);
 

@@ -8,22 +8,27 @@
 // A window is white on red with a double-line frame. Its shadow is one
 // column to the right (from the window's second row to the row below it)
 // and one row below (from the window's second column on), drawn dark grey
-// on black over the characters already there. screen::SavedArea keeps what
-// a window covers, its shadow included.
+// on black over the characters already there. A screen::SavedArea of its
+// covered_area() keeps what a window covers until it closes.
 
 #include <cstdint>
 #include <string_view>
+
+#include "screen/box.h"
 
 namespace sys {
 
 inline constexpr uint8_t kWindowColour = 0x4F;  // white on red
 inline constexpr uint8_t kShadowColour = 0x08;  // dark grey on black
 inline constexpr uint8_t kBlink = 0x80;
+inline constexpr screen::ShadowShape kShadow = screen::kNarrowShadow;
 
-// Clears the rectangle to blanks in the window colour, frames it with a
-// double line and draws the shadow outside it (so the saved area must be
-// one row and one column larger than the window).
-void draw_framed_window(int row, int column, int rows, int columns);
+// The cells a window (1-based screen position and size) covers, its shadow included.
+constexpr screen::Box covered_area(const screen::Box& window) { return screen::with_shadow(window, kShadow); }
+
+// Clears the window to blanks in the window colour, frames it with a
+// double line and draws the shadow outside it.
+void draw_framed_window(const screen::Box& window);
 
 // Writes code page 437 text at a 1-based screen position.
 void write_text(int row, int column, std::string_view text, uint8_t colour = kWindowColour);
