@@ -36,8 +36,8 @@ constexpr screen::ItemList<kMaxItems> submenu(int rows, int columns,
   const screen::Box box{1, 1, rows - 1, columns - 2};
   l.add(colour_area(box.row, box.column, box.rows, box.columns, kFrameArea));
   shadow(l, box, screen::kOffsetShadow, kShadow);
-  frame(l, box, screen::kDoubleFrame, kFrameArea);
-  divider(l, box, 5, screen::kDoubleDivider, kFrameArea);
+  frame<screen::kDoubleFrame>(l, box, kFrameArea);
+  divider<screen::kDoubleDivider>(l, box, 5, kFrameArea);
   for (const screen::Item& it : own) l.add(it);
   return l;
 }

@@ -35,11 +35,11 @@ constexpr void box(ItemList& l, int rows, int columns, int colour, std::span<con
                    std::span<const int> singles) {
   const screen::Box b{1, 1, rows, columns};
   l.add(screen::def::colour_area(b.row, b.column, b.rows, b.columns, colour));
-  screen::def::frame(l, b, screen::kDoubleFrame, colour);
+  screen::def::frame<screen::kDoubleFrame>(l, b, colour);
   for (int r : doubles)
-    if (r > 0) screen::def::divider(l, b, r, screen::kDoubleDivider, colour);
+    if (r > 0) screen::def::divider<screen::kDoubleDivider>(l, b, r, colour);
   for (int r : singles)
-    if (r > 0) screen::def::divider(l, b, r, screen::kSingleDivider, colour);
+    if (r > 0) screen::def::divider<screen::kSingleDivider>(l, b, r, colour);
 }
 
 // The drop shadow of a window of rows x columns, its box filling all but

@@ -63,9 +63,9 @@ constexpr screen::ItemList<kMaxHelpItems> help_item_list(const HelpDef& h) {
   if (h.flags == screen::kPopUpWindow)
     l.add(colour_area(box.row, box.column, box.rows, box.columns, kHelpColour));
   shadow(l, box, screen::kWideShadow, kShadowColour);
-  frame(l, box, screen::kDoubleFrame, kHelpColour);
-  divider(l, box, 3, screen::kDoubleDivider, kHelpColour);
-  if (h.single_divider) divider(l, box, h.single_divider, screen::kSingleDivider, kHelpColour);
+  frame<screen::kDoubleFrame>(l, box, kHelpColour);
+  divider<screen::kDoubleDivider>(l, box, 3, kHelpColour);
+  if (h.single_divider) divider<screen::kSingleDivider>(l, box, h.single_divider, kHelpColour);
   const int inside = box.columns - 2;
   l.add(text(2, 2 + (inside - static_cast<int>(h.title.size()) + 1) / 2, h.title, kMarkedColour));
   for (const HelpLine& line : h.lines) marked_text(l, line.row, 2, line.text, kHelpColour, kMarkedColour);

@@ -28,6 +28,7 @@ struct Box {
 struct FrameStyle {
   uint8_t top_left, top_right, bottom_left, bottom_right;
   uint8_t horizontal, vertical;
+  constexpr bool operator==(const FrameStyle&) const = default;
 };
 inline constexpr FrameStyle kDoubleFrame{0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};  // ╔ ╗ ╚ ╝ ═ ║
 inline constexpr FrameStyle kSingleFrame{0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};  // ┌ ┐ └ ┘ ─ │

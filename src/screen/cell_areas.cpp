@@ -1,6 +1,9 @@
 #include "screen/cell_areas.h"
 
+#include <string>
+
 #include "screen/frame_items.h"
+#include "screen/screen_stack.h"
 #include "screen/screen_state.h"
 
 namespace screen {
@@ -18,8 +21,12 @@ void write_items(const ItemList<N>& l) {
         for (int c = it.column; c < it.column + it.columns; ++c)
           put_cell(r, c, (it.flags & kKeepCharacters) ? cell_at(r, c).character : ' ', it.colour);
     } else if (it.kind == ItemKind::kTextItem) {
-      for (size_t i = 0; i < it.text.size(); ++i)
-        put_cell(it.row, it.column + static_cast<int>(i), static_cast<uint8_t>(it.text[i]), it.colour);
+      const std::string cells = decoded_text(it);
+      for (size_t i = 0; i < cells.size(); ++i) {
+        const auto ch = static_cast<uint8_t>(cells[i]);
+        if (ch != 0 || !(it.flags & kTransparentNul))
+          put_cell(it.row, it.column + static_cast<int>(i), ch, it.colour);
+      }
     }
   }
 }
@@ -65,9 +72,13 @@ SavedArea::~SavedArea() {
 }
 
 void draw_box(const Box& box, const FrameStyle& style, uint8_t colour) {
-  ItemList<2 * platform::kScreenRows + 8> l;
+  ItemList<platform::kScreenRows + 1> l;
   l.add(def::colour_area(box.row, box.column, box.rows, box.columns, colour));
-  def::frame(l, box, style, colour);
+  if (style == kSingleFrame) {
+    def::frame<kSingleFrame>(l, box, colour);
+  } else {
+    def::frame<kDoubleFrame>(l, box, colour);
+  }
   write_items(l);
 }
 

@@ -49,9 +49,9 @@ class SavedArea {
   platform::CursorShape cursor_shape_;
 };
 
-// Blanks the box in a colour and frames it along its edge, with the frame
-// items of screen definitions (screen/frame_items.h) written straight into
-// the cells.
+// Blanks the box in a colour and frames it along its edge (a double or a
+// single frame), with the frame items of screen definitions
+// (screen/frame_items.h) written straight into the cells.
 void draw_box(const Box& box, const FrameStyle& style, uint8_t colour);
 
 // Shows the cells of the box's shadow in a colour, keeping their characters.

@@ -9,15 +9,16 @@
 //     screen::ItemList<64> l;
 //     constexpr screen::Box kFrame{1, 1, 11, 30};
 //     shadow(l, kFrame, screen::kWideShadow, 0x08);
-//     frame(l, kFrame, screen::kDoubleFrame, 0x1F);
-//     divider(l, kFrame, 3, screen::kDoubleDivider, 0x1F);
+//     frame<screen::kDoubleFrame>(l, kFrame, 0x1F);
+//     divider<screen::kDoubleDivider>(l, kFrame, 3, 0x1F);
 //     marked_text(l, 5, 3, "Press [<ESC>] to leave", 0x1F, 0x1E);
 //     return l;
 //   }
 //   constexpr auto kItems = screen::exact_items<build_items>();
 //
-// Every cell is written once, in its own colour: a frame line is its two
-// ends and the line between them, a side of the frame one character a row.
+// A frame takes one run-length coded text a row: a line with its ends, or
+// on the rows between them its two sides with the cells between left alone.
+// A marked text writes each of its cells once, in its own colour.
 
 #include <array>
 #include <cstddef>
@@ -57,22 +58,14 @@ namespace def {
 
 inline constexpr int kMaxRun = 80;
 
-// Every character of code page 437, and runs of the characters that lines
-// and fills are made of: the texts that items cut their characters from.
-inline constexpr auto kCharacters = [] {
-  std::array<char, 256> all{};
-  for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<char>(i);
-  return all;
-}();
+// Runs of the characters that lines and fills are made of, to cut texts of
+// any width from.
 template <uint8_t C>
 inline constexpr auto kRun = [] {
   std::array<char, kMaxRun> run{};
   run.fill(static_cast<char>(C));
   return run;
 }();
-
-// One character as a text.
-constexpr std::string_view glyph(uint8_t c) { return {&kCharacters[c], 1}; }
 
 // A text of n copies of a line or fill character (n up to 80).
 constexpr std::string_view run(uint8_t c, int n) {
@@ -81,40 +74,47 @@ constexpr std::string_view run(uint8_t c, int n) {
   switch (c) {
     case 0xCD:
       return cut(kRun<0xCD>);
-    case 0xC4:
-      return cut(kRun<0xC4>);
     case ' ':
       return cut(kRun<' '>);
   }
   throw "no run of this character";
 }
 
-// A horizontal line of `columns` cells from (row, column): its left end,
-// the line character between, its right end.
-template <size_t N>
-constexpr void horizontal_line(ItemList<N>& l, int row, int column, int columns, uint8_t left, uint8_t line,
-                               uint8_t right, int colour) {
-  l.add(text(row, column, glyph(left), colour));
-  if (columns > 2) l.add(text(row, column + 1, run(line, columns - 2), colour));
-  l.add(text(row, column + columns - 1, glyph(right), colour));
+// Run-length coded rows (screen/screen_def.h) of every width from 2 to 80
+// cells: the left end, width - 2 copies of the fill character, the right end.
+template <uint8_t Left, uint8_t Fill, uint8_t Right>
+inline constexpr auto kCodedRows = [] {
+  std::array<std::array<char, 5>, kMaxRun + 1> rows{};
+  for (int n = 2; n <= kMaxRun; ++n)
+    rows[n] = {static_cast<char>(Left), '\xFF', static_cast<char>(Fill), static_cast<char>(n - 2),
+               static_cast<char>(Right)};
+  return rows;
+}();
+
+// A text item of one coded row of `columns` cells from (row, column); NUL
+// fill cells are left as they are.
+template <uint8_t Left, uint8_t Fill, uint8_t Right>
+constexpr Item coded_row(int row, int column, int columns, int colour) {
+  if (columns < 2 || columns > kMaxRun) throw "a coded row is 2 to 80 cells wide";
+  const auto& coded = kCodedRows<Left, Fill, Right>[static_cast<size_t>(columns)];
+  return text(row, column, std::string_view(coded.data(), coded.size()), colour,
+              kRunLength | kTransparentNul);
 }
 
 // The frame along the edge of a box: its top and bottom lines with their
 // corners, and its sides on the rows between. The inside is left alone.
-template <size_t N>
-constexpr void frame(ItemList<N>& l, const Box& b, const FrameStyle& s, int colour) {
-  horizontal_line(l, b.row, b.column, b.columns, s.top_left, s.horizontal, s.top_right, colour);
-  for (int r = b.row + 1; r < b.bottom(); ++r) {
-    l.add(text(r, b.column, glyph(s.vertical), colour));
-    l.add(text(r, b.right(), glyph(s.vertical), colour));
-  }
-  horizontal_line(l, b.bottom(), b.column, b.columns, s.bottom_left, s.horizontal, s.bottom_right, colour);
+template <FrameStyle S, size_t N>
+constexpr void frame(ItemList<N>& l, const Box& b, int colour) {
+  l.add(coded_row<S.top_left, S.horizontal, S.top_right>(b.row, b.column, b.columns, colour));
+  for (int r = b.row + 1; r < b.bottom(); ++r)
+    l.add(coded_row<S.vertical, 0, S.vertical>(r, b.column, b.columns, colour));
+  l.add(coded_row<S.bottom_left, S.horizontal, S.bottom_right>(b.bottom(), b.column, b.columns, colour));
 }
 
 // A divider across a framed box at one of its rows, drawn over the sides.
-template <size_t N>
-constexpr void divider(ItemList<N>& l, const Box& b, int row, const DividerStyle& s, int colour) {
-  horizontal_line(l, row, b.column, b.columns, s.left, s.line, s.right, colour);
+template <DividerStyle S, size_t N>
+constexpr void divider(ItemList<N>& l, const Box& b, int row, int colour) {
+  l.add(coded_row<S.left, S.line, S.right>(row, b.column, b.columns, colour));
 }
 
 // The drop shadow of a box: its cells keep their characters and show them

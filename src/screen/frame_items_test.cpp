@@ -66,13 +66,14 @@ TEST(FrameItems, ColouredRunsJoinNeighboursOfOneColour) {
 // The definitions that use these helpers are constant data.
 constexpr ItemList<16> kBox = [] {
   ItemList<16> l;
-  def::frame(l, Box{2, 3, 4, 5}, kDoubleFrame, 0x1F);
-  def::divider(l, Box{2, 3, 4, 5}, 3, kSingleDivider, 0x1F);
+  def::frame<kDoubleFrame>(l, Box{2, 3, 4, 5}, 0x1F);
+  def::divider<kSingleDivider>(l, Box{2, 3, 4, 5}, 3, 0x1F);
   return l;
 }();
-static_assert(kBox.count == 3 + 2 * 2 + 3 + 3);
-static_assert(kBox.items[0].text == "\xC9"sv && kBox.items[1].text == "\xCD\xCD\xCD"sv &&
-              kBox.items[2].column == 7);
+static_assert(kBox.count == 5);
+static_assert(kBox.items[0].text == "\xC9\xFF\xCD\x03\xBB"sv &&
+              kBox.items[1].text == "\xBA\xFF\x00\x03\xBA"sv && kBox.items[4].row == 3 &&
+              kBox.items[4].text == "\xC7\xFF\xC4\x03\xB6"sv);
 static_assert(shadow_areas(Box{2, 3, 4, 5}, kOffsetShadow)[1].column == 5);
 
 }  // namespace

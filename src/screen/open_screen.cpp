@@ -51,22 +51,6 @@ uint8_t apply_colour_flags(uint8_t colour, uint16_t flags) {
   return colour;
 }
 
-// The text of a TextItem as cells: run-length triples expanded.
-std::string decode_text(const Item& it) {
-  if (!(it.flags & kRunLength)) return std::string(it.text);
-  std::string out;
-  const std::string_view t = it.text;
-  for (size_t i = 0; i < t.size(); ++i) {
-    if (static_cast<uint8_t>(t[i]) == 0xFF && i + 2 < t.size()) {
-      out.append(static_cast<uint8_t>(t[i + 2]), t[i + 1]);
-      i += 2;
-    } else {
-      out += t[i];
-    }
-  }
-  return out;
-}
-
 class Opener {
  public:
   Opener(OpenScreen& s) : s_(s), w_(s.window) {}
@@ -213,7 +197,7 @@ class Opener {
   }
 
   void draw_text(const Item& it, uint8_t colour) {
-    const std::string cells = decode_text(it);
+    const std::string cells = decoded_text(it);
     for (int k = 1; k <= s_.instances(it); ++k) {
       const int row = s_.screen_row(it, k);
       const int column = s_.screen_column(it, k);
@@ -250,6 +234,21 @@ class Opener {
 }  // namespace
 
 ScreenModel& screen_model() { return *installed_model(); }
+
+std::string decoded_text(const Item& it) {
+  if (!(it.flags & kRunLength)) return std::string(it.text);
+  std::string out;
+  const std::string_view t = it.text;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (static_cast<uint8_t>(t[i]) == 0xFF && i + 2 < t.size()) {
+      out.append(static_cast<uint8_t>(t[i + 2]), t[i + 1]);
+      i += 2;
+    } else {
+      out += t[i];
+    }
+  }
+  return out;
+}
 
 OpenScreen* top_screen() {
   auto& stack = screen_model().stack;

@@ -78,6 +78,9 @@ OpenScreen* top_screen();
 uint8_t drawn_colour(uint8_t normal);
 uint8_t drawn_highlight(uint8_t highlight);
 
+// The cells of a TextItem's text: its run-length triples expanded.
+std::string decoded_text(const Item& it);
+
 // Writes a text at a whole-screen position in a colour, clipped to the window.
 void put_text(const Window& w, int row, int column, std::string_view text, uint8_t colour);
 
