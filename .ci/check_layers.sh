@@ -32,26 +32,24 @@ may_use_posix() {
 }
 
 status=0
-while IFS= read -r file; do
-  dir=$(dirname "$file")
+while IFS=: read -r file line target; do
+  dir=${file%/*}
   [ "$dir" = src/platform/posix/e2e ] && dir=src/platform/posix
   [ "$dir" = src/app/e2e ] && dir=src/app
   case "$file" in *_test.cpp|*_world.h) [ -n "${may_use[$dir:test]+x}" ] && dir="$dir:test" ;; esac
   [ -n "${may_use[$dir]+x}" ] || continue
-  while IFS=: read -r line target; do
-    layer=${target%%/*}
-    [ "$layer" = "$target" ] && continue  # a header beside the file, not a layer path
-    if [ "${target#platform/posix/}" != "$target" ] && ! may_use_posix "$file"; then
-      echo "$file:$line: includes the operating-system adapter $target"
-      status=1
-      continue
-    fi
-    case " ${may_use[$dir]} " in
-      *" $layer "*) ;;
-      *) echo "$file:$line: ${dir%:test} may not include $target (points up or across the layers)"
-         status=1 ;;
-    esac
-  done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
-             sed -E 's/^([0-9]+):[^"]*"([^"]+)".*/\1:\2/')
-done < <(find src tools -name '*.cpp' -o -name '*.h' | sort)
+  layer=${target%%/*}
+  [ "$layer" = "$target" ] && continue  # a header beside the file, not a layer path
+  if [ "${target#platform/posix/}" != "$target" ] && ! may_use_posix "$file"; then
+    echo "$file:$line: includes the operating-system adapter $target"
+    status=1
+    continue
+  fi
+  case " ${may_use[$dir]} " in
+    *" $layer "*) ;;
+    *) echo "$file:$line: ${dir%:test} may not include $target (points up or across the layers)"
+       status=1 ;;
+  esac
+done < <(grep -rn --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' src tools |
+           sed -E 's/^([^:]+):([0-9]+):[^"]*"([^"]+)".*/\1:\2:\3/' | sort)
 exit $status
