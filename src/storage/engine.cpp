@@ -335,6 +335,13 @@ bool checkpoint(OpenFile& of, bool stop) {
   of.journal_sequence = 0;
   of.journal_end = kJournalHeaderLength;
   of.unflushed.clear();
+  // A record far past the limit (a large batch) grew the file. Now that
+  // nothing in it belongs to the current generation, cut it back to about
+  // the limit, so that a recovery reads a few MB and not the whole batch.
+  // A cut that fails only leaves the file longer.
+  const uint64_t keep =
+      (engine().journal_limit + kJournalGrowth - 1) / kJournalGrowth * kJournalGrowth + kJournalGrowth;
+  if (of.journal_size > keep && journal.truncate(keep) == 0) of.journal_size = keep;
   return true;
 }
 
