@@ -30,6 +30,7 @@
 #include "screen/key_codes.h"
 #include "screen/screen_model.h"
 #include "storage/engine.h"
+#include "storage/journal.h"
 #include "storage/record.h"
 #include "storage/record_ops.h"
 
@@ -156,7 +157,13 @@ class InventoryOnDisk {
       if (file->write_at(at, block.data(), n * slot).error) fail("write " + path);
     }
     file.reset();
-    if (!files_->open(storage::marker_path(path), platform::Access::kCreate, error)) fail("marker");
+    // A journal that asks for a rebuild: BUILD then sets the header from the
+    // slots and keys them.
+    auto journal = files_->open(storage::marker_path(path), platform::Access::kCreate, error);
+    const std::vector<uint8_t> header = storage::encode_journal_header(
+        storage::JournalHeader{storage::kJournalVersion, storage::kJournalRekey, 1});
+    if (!journal || journal->write_at(0, header.data(), header.size()).error) fail("marker");
+    journal.reset();
     if (storage::OPEN(storage::INVENTRY) != 46) fail("OPEN did not ask for BUILD");
     storage::BUILD(storage::INVENTRY);
     if (storage::ERROR_CODE() != 0) fail("BUILD");

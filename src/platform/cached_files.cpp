@@ -102,6 +102,7 @@ void CachedFiles::forget_path(const std::string& path) {
 void CachedFiles::forget_file(uint32_t file, uint64_t from_index) {
   for (auto it = lru_.begin(); it != lru_.end();) {
     if ((it->key >> 44) == file && (it->key & ((uint64_t{1} << 44) - 1)) >= from_index) {
+      if (&*it == recent_) recent_ = nullptr;
       index_.erase(it->key);
       it = lru_.erase(it);
     } else {
@@ -113,6 +114,7 @@ void CachedFiles::forget_file(uint32_t file, uint64_t from_index) {
 void CachedFiles::forget(uint64_t key) {
   auto it = index_.find(key);
   if (it == index_.end()) return;
+  if (&*it->second == recent_) recent_ = nullptr;
   lru_.erase(it->second);
   index_.erase(it);
 }
@@ -133,10 +135,12 @@ void CachedFiles::keep(uint64_t key, const uint8_t* bytes) {
     std::memcpy(last->bytes.data(), bytes, kBlockSize);
     lru_.splice(lru_.begin(), lru_, last);
     index_[key] = lru_.begin();
+    recent_ = &lru_.front();
     return;
   }
   lru_.push_front(Block{key, std::vector<uint8_t>(bytes, bytes + kBlockSize)});
   index_[key] = lru_.begin();
+  recent_ = &lru_.front();
 }
 
 IoResult CachedFiles::read(uint32_t file, File& inner, uint64_t offset, void* buffer, size_t count) {
@@ -148,7 +152,10 @@ IoResult CachedFiles::read(uint32_t file, File& inner, uint64_t offset, void* bu
     const uint64_t index = at / kBlockSize;
     const size_t within = static_cast<size_t>(at % kBlockSize);
     const size_t want = std::min(count - done, kBlockSize - within);
-    if (Block* b = find(block_key(file, index))) {
+    const uint64_t key = block_key(file, index);
+    Block* b = recent_ && recent_->key == key ? recent_ : find(key);
+    if (b) {
+      recent_ = b;
       ++stats_.hits;
       std::memcpy(out + done, b->bytes.data() + within, want);
       done += want;
@@ -158,7 +165,7 @@ IoResult CachedFiles::read(uint32_t file, File& inner, uint64_t offset, void* bu
     uint8_t block[kBlockSize];
     IoResult r = inner.read_at(index * kBlockSize, block, kBlockSize);
     if (r.error) return {r.error, done};  // nothing kept: the caller sees the refusal
-    if (r.bytes == kBlockSize) keep(block_key(file, index), block);
+    if (r.bytes == kBlockSize) keep(key, block);
     // A block cut short is the end of the file: the read is short there.
     const size_t got = r.bytes > within ? std::min(want, r.bytes - within) : 0;
     std::memcpy(out + done, block + within, got);

@@ -104,6 +104,9 @@ class CachedFiles : public Files {
   std::list<Block> lru_;  // most recently used first
   std::unordered_map<uint64_t, std::list<Block>::iterator> index_;
   std::map<std::string, Path> paths_;
+  // The block used last, so at the front of lru_: a pass in file order reads
+  // many records from one block in a row, each without a lookup or a move.
+  Block* recent_ = nullptr;
   uint32_t next_id_ = 1;
   Stats stats_;
 };

@@ -19,6 +19,18 @@ class ChangeRecord::Handle : public platform::File {
   }
 
   platform::IoResult read_at(uint64_t offset, void* buffer, size_t count) override {
+    // A page the change (or batch) has written already is read from here
+    // alone; pages new in a batch lie beyond the file's end.
+    if (!pending_.empty()) {
+      auto it = pending_.upper_bound(offset);
+      if (it != pending_.begin()) {
+        --it;
+        if (offset + count <= it->first + it->second.size()) {
+          std::memcpy(buffer, it->second.data() + (offset - it->first), count);
+          return {0, count};
+        }
+      }
+    }
     platform::IoResult r = inner_->read_at(offset, buffer, count);
     if (r.error || pending_.empty()) return r;
     auto* out = static_cast<uint8_t*>(buffer);
@@ -68,24 +80,24 @@ void ChangeRecord::put(Pending& pending, uint64_t offset, const uint8_t* bytes, 
   const uint64_t end = offset + count;
   auto next = pending.upper_bound(offset);
   // Most writes land inside a range already kept (a page written again) or
-  // extend the last one (slots appended one after another).
+  // extend the one that ends where they start (slots appended one after
+  // another). Ranges may touch: take() joins them, so that a batch that
+  // fills the gaps between many pages never copies long runs over and over.
   if (next != pending.begin()) {
     auto prev = std::prev(next);
     const uint64_t prev_end = prev->first + prev->second.size();
-    if (offset <= prev_end && (next == pending.end() || next->first > end)) {
+    if (offset <= prev_end && (next == pending.end() || next->first >= end)) {
       if (end > prev_end) prev->second.resize(end - prev->first);
       std::memcpy(prev->second.data() + (offset - prev->first), bytes, count);
       return;
     }
   }
-  // Otherwise every kept range that overlaps or touches the write becomes
-  // one with it.
+  // Otherwise every kept range that overlaps the write becomes one with it.
   auto first = next;
-  if (first != pending.begin() && std::prev(first)->first + std::prev(first)->second.size() >= offset)
-    --first;
+  if (first != pending.begin() && std::prev(first)->first + std::prev(first)->second.size() > offset) --first;
   uint64_t start = offset, stop = end;
   auto last = first;
-  for (; last != pending.end() && last->first <= end; ++last) {
+  for (; last != pending.end() && last->first < end; ++last) {
     start = std::min(start, last->first);
     stop = std::max<uint64_t>(stop, last->first + last->second.size());
   }
@@ -112,9 +124,24 @@ std::vector<WriteRange> ChangeRecord::take() {
   const auto& handles = shared_->handles;
   for (size_t i = 0; i < handles.size(); ++i) {
     if (!handles[i]) continue;
-    for (auto& [offset, bytes] : handles[i]->pending())
-      ranges.push_back(WriteRange{static_cast<uint8_t>(i), offset, std::move(bytes)});
-    handles[i]->pending().clear();
+    Pending& pending = handles[i]->pending();
+    for (auto it = pending.begin(); it != pending.end();) {
+      // A run of touching ranges becomes one range, each byte copied once.
+      auto run_end = std::next(it);
+      uint64_t stop = it->first + it->second.size();
+      while (run_end != pending.end() && run_end->first == stop) stop += (run_end++)->second.size();
+      WriteRange range{static_cast<uint8_t>(i), it->first, std::move(it->second)};
+      if (std::next(it) != run_end) {
+        range.bytes.reserve(stop - it->first);
+        for (++it; it != run_end; ++it) {
+          range.bytes.insert(range.bytes.end(), it->second.begin(), it->second.end());
+          std::vector<uint8_t>().swap(it->second);
+        }
+      }
+      it = run_end;
+      ranges.push_back(std::move(range));
+    }
+    pending.clear();
   }
   return ranges;
 }

@@ -54,7 +54,7 @@ class ChangeRecord {
 
  private:
   class Handle;
-  using Pending = std::map<uint64_t, std::vector<uint8_t>>;  // offset -> bytes, no two touching
+  using Pending = std::map<uint64_t, std::vector<uint8_t>>;  // offset -> bytes, no two overlapping
   static void put(Pending& pending, uint64_t offset, const uint8_t* bytes, size_t count);
 
   struct Shared {

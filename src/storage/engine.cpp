@@ -1,5 +1,6 @@
 #include "storage/engine.h"
 
+#include <algorithm>
 #include <new>
 
 #include "platform/services.h"
@@ -229,6 +230,7 @@ void mark_changing(OpenFile& of, bool rebuild) {
   start_journal(*of.journal, of.journal_generation, rebuild ? kJournalRekey : 0, true);
   of.rekey_written = rebuild;
   of.journal_end = kJournalHeaderLength;
+  of.journal_size = kJournalHeaderLength;
   of.marked = true;
 }
 
@@ -251,9 +253,14 @@ void commit(OpenFile& of) {
   std::vector<WriteRange> ranges = of.change->take();
   if (ranges.empty()) return;
   platform::File& journal = *of.journal;
-  const std::vector<uint8_t> record =
-      encode_journal_record(of.journal_generation, of.journal_sequence + 1, ranges);
+  std::vector<uint8_t> record = encode_journal_record(of.journal_generation, of.journal_sequence + 1, ranges);
   const uint64_t at = of.journal_end;
+  const uint64_t end = at + record.size();
+  // Past the file's end the file grows by whole steps, the zeros written
+  // with the record, so that later records overwrite blocks it already has.
+  const uint64_t size =
+      std::max(of.journal_size, (end + kJournalGrowth - 1) / kJournalGrowth * kJournalGrowth);
+  if (end > of.journal_size) record.resize(size - at, 0);
   {
     // A Retry writes the record again before the failed write or flush is
     // repeated: a failed flush may have dropped it.
@@ -263,7 +270,8 @@ void commit(OpenFile& of) {
     if (r.error) halt(io_text(journal.path(), r.error), r.error);
   }
   ++of.journal_sequence;
-  of.journal_end = at + record.size();
+  of.journal_end = end;
+  of.journal_size = size;
 
   // The change is durable; the files follow without a flush. A stop in the
   // middle of these writes leaves them half done until the journal replays.
@@ -308,11 +316,11 @@ bool checkpoint(OpenFile& of, bool stop) {
     for (auto& kf : of.keys)
       if (int e = kf->try_flush()) return fail(kf->path(), e);
   }
-  // The files hold every record: empty the journal. Cut first, so that a
-  // crash in between leaves either the old records (replayed again, to the
-  // same effect) or none.
+  // The files hold every record: empty the journal by raising its
+  // generation in the header (one write within a sector), which leaves its
+  // records behind as those of an earlier generation. A crash before that
+  // is durable replays them again, to the same effect.
   platform::File& journal = *of.journal;
-  if (int e = journal.truncate(kJournalHeaderLength)) return fail(journal.path(), e);
   const uint32_t flags = of.failed || of.rekey_written ? kJournalRekey : 0;
   const std::vector<uint8_t> header =
       encode_journal_header(JournalHeader{kJournalVersion, flags, of.journal_generation + 1});
@@ -327,6 +335,13 @@ bool checkpoint(OpenFile& of, bool stop) {
   of.journal_sequence = 0;
   of.journal_end = kJournalHeaderLength;
   of.unflushed.clear();
+  // A record far past the limit (a large batch) grew the file. Now that
+  // nothing in it belongs to the current generation, cut it back to about
+  // the limit, so that a recovery reads a few MB and not the whole batch.
+  // A cut that fails only leaves the file longer.
+  const uint64_t keep =
+      (engine().journal_limit + kJournalGrowth - 1) / kJournalGrowth * kJournalGrowth + kJournalGrowth;
+  if (of.journal_size > keep && journal.truncate(keep) == 0) of.journal_size = keep;
   return true;
 }
 

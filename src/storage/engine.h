@@ -13,7 +13,8 @@
 // (ADD, PUT, DELETE) keeps its writes back (change_record.h), appends them
 // to the journal as one record and flushes the journal alone, then writes
 // them to the data and key files without a flush, and returns. A checkpoint
-// flushes the data and key files and empties the journal: when it passes
+// flushes the data and key files and empties the journal (its file is kept
+// at its length and overwritten from the start; journal.h): when it passes
 // the journal limit, at CLOSE and program end, and when the program waits
 // for a key (checkpoint_all). A clean close removes the journal.
 //
@@ -73,6 +74,7 @@ struct OpenFile {
   uint64_t journal_generation = 1;          // the journal header's
   uint64_t journal_sequence = 0;            // of the last record appended
   uint64_t journal_end = 0;                 // where the next record goes
+  uint64_t journal_size = 0;                // the journal file's length (it never shrinks while open)
   bool rekey_written = false;               // the journal's header asks for a rebuild
   // The records written to the data and key files since the last
   // checkpoint, so that a Retry of a failed checkpoint flush can write them

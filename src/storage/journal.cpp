@@ -28,6 +28,46 @@ bool all_zero(const std::vector<uint8_t>& b, size_t from) {
   return true;
 }
 
+// The length of the whole record (signature, sane length, checksum) that
+// starts at p with `left` bytes after it, or 0.
+uint64_t whole_length(const uint8_t* p, size_t left) {
+  if (left < kRecordHead + 4 || std::memcmp(p, kRecordMagic, 4) != 0) return 0;
+  const uint64_t length = get_le(p + 4, 4);
+  if (length < kRecordHead + 4 || length > left) return 0;
+  return get_le(p + length - 4, 4) == crc32c(p, length - 4) ? length : 0;
+}
+
+// Reads the ranges of a whole record; false when they do not fill it exactly.
+bool decode_ranges(const uint8_t* p, uint64_t length, std::vector<WriteRange>& ranges) {
+  const uint64_t count = get_le(p + 24, 4);
+  uint64_t r = kRecordHead;
+  for (uint64_t i = 0; i < count; ++i) {
+    if (r + kRangeHead > length - 4) return false;
+    WriteRange range;
+    range.file = p[r];
+    range.offset = get_le(p + r + 1, 8);
+    const uint64_t n = get_le(p + r + 9, 4);
+    r += kRangeHead;
+    if (n > length - 4 - r) return false;
+    range.bytes.assign(p + r, p + r + n);
+    r += n;
+    ranges.push_back(std::move(range));
+  }
+  return r == length - 4;
+}
+
+// Whether a whole record of `generation` or a later one starts anywhere in
+// b from `from` on.
+bool record_from(const std::vector<uint8_t>& b, size_t from, uint64_t generation) {
+  for (size_t i = from; i + kRecordHead + 4 <= b.size(); ++i) {
+    const void* hit = std::memchr(b.data() + i, kRecordMagic[0], b.size() - i);
+    if (!hit) return false;
+    i = static_cast<size_t>(static_cast<const uint8_t*>(hit) - b.data());
+    if (whole_length(b.data() + i, b.size() - i) && get_le(b.data() + i + 8, 8) >= generation) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<uint8_t> encode_journal_header(const JournalHeader& h) {
@@ -89,56 +129,19 @@ JournalContents read_journal(platform::File& file, int& error) {
   if (c.header.version != kJournalVersion) return c;
 
   size_t at = kJournalHeaderLength;
-  uint64_t sequence = 1;
-  while (at < b.size()) {
-    const size_t left = b.size() - at;
+  for (uint64_t sequence = 1; at < b.size(); ++sequence) {
     const uint8_t* p = b.data() + at;
-    const uint64_t length = left >= 8 ? get_le(p + 4, 4) : 0;
-    const bool checks = left >= kRecordHead + 4 && std::memcmp(p, kRecordMagic, 4) == 0 &&
-                        length >= kRecordHead + 4 && length <= left &&
-                        get_le(p + length - 4, 4) == crc32c(p, length - 4);
-    // A whole record of an earlier generation was left behind by a
-    // checkpoint cut off between emptying the journal and making that
-    // durable: the journal ends before it.
-    if (checks && get_le(p + 8, 8) < c.header.generation) break;
-    bool whole = checks && get_le(p + 8, 8) == c.header.generation && get_le(p + 16, 8) == sequence;
+    const uint64_t length = whole_length(p, b.size() - at);
+    if (!length || get_le(p + 8, 8) != c.header.generation || get_le(p + 16, 8) != sequence) break;
     std::vector<WriteRange> ranges;
-    if (whole) {
-      const uint64_t count = get_le(p + 24, 4);
-      size_t r = kRecordHead;
-      for (uint64_t i = 0; i < count && whole; ++i) {
-        if (r + kRangeHead > length - 4) {
-          whole = false;
-          break;
-        }
-        WriteRange range;
-        range.file = p[r];
-        range.offset = get_le(p + r + 1, 8);
-        const uint64_t n = get_le(p + r + 9, 4);
-        r += kRangeHead;
-        if (n > length - 4 - r) {
-          whole = false;
-          break;
-        }
-        range.bytes.assign(p + r, p + r + n);
-        r += n;
-        ranges.push_back(std::move(range));
-      }
-      whole = whole && r == length - 4;
-      if (!whole) return c;  // a record whose checksum holds but whose ranges do not fit: damage
-    }
-    if (!whole) {
-      // A torn write at the end: the record runs to the end of the file, or
-      // only zeros follow where it begins.
-      const bool torn =
-          all_zero(b, at) || (left >= 8 && std::memcmp(p, kRecordMagic, 4) == 0 && length >= left);
-      if (!torn) return c;
-      break;
-    }
+    if (!decode_ranges(p, length, ranges)) return c;  // the checksum holds but the ranges do not fit: damage
     c.records.push_back(std::move(ranges));
     at += length;
-    ++sequence;
   }
+  // The journal ends here. Zeros, a torn write or what earlier generations
+  // left may follow; a whole record of this generation (or a later one)
+  // means a record before it was damaged.
+  if (record_from(b, at, c.header.generation)) return c;
   c.trusted = true;
   c.end = at;
   return c;

@@ -25,12 +25,28 @@
 //            length (4), then the bytes
 //    end-4 4 CRC-32C of every byte of the record before it
 //
-// A record is whole when its CRC holds. The first record that is not whole
-// ends the journal when nothing but it (a torn write) or zeros follow;
-// anything else after it means the journal cannot be trusted. So does an
-// unknown signature or a newer version: the old bare marker (a line of
-// text) is such a journal, and the start-up then repairs and rebuilds as it
-// always has.
+// The file is reused in place: emptying it (a checkpoint) only writes a
+// header with the next generation, and records of the new generation then
+// overwrite those of earlier ones from offset 32. When a record would pass
+// the file's end, the file grows by whole steps of kJournalGrowth bytes,
+// written as zeros after the record in the same write. So a record's flush
+// writes data into blocks the file already has, and commits no change of the
+// file's size or layout (far cheaper than a flush of an appended record).
+// Behind the last record of the current generation there are zeros, or
+// records and pieces of records left from earlier generations.
+//
+// A record is whole when its CRC holds. The journal ends at the first record
+// that is not a whole record of the header's generation with the next
+// sequence number: a whole record of an earlier generation (left behind),
+// zeros, or a torn write. A journal in which a whole record of the header's
+// generation or a later one follows that end was damaged before its end and
+// cannot be trusted. Neither can an unknown signature or a newer version:
+// the old bare marker (a line of text) is such a journal, and the start-up
+// then repairs and rebuilds as it always has.
+//
+// Journals written before the file was reused in place (cut back to its
+// header at each checkpoint, grown by each record) have the same layout and
+// read the same way.
 
 #include <cstdint>
 #include <memory>
@@ -45,6 +61,8 @@ namespace storage {
 inline constexpr uint32_t kJournalHeaderLength = 32;
 inline constexpr uint32_t kJournalVersion = 1;
 inline constexpr uint32_t kJournalRekey = 1;  // flag: rebuild the keys at the next start
+// The step by which the journal file grows (see above).
+inline constexpr uint64_t kJournalGrowth = uint64_t{1} << 20;
 
 struct JournalHeader {
   uint32_t version = kJournalVersion;

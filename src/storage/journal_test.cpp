@@ -73,10 +73,20 @@ TEST_F(JournalFormatTest, WholeRecordsAreReadAndATornTailIsIgnored) {
     EXPECT_TRUE(c.trusted);
     EXPECT_EQ(c.records.size(), 2u);
   }
-  // A record left from before the last emptying ends the journal.
-  c = read(journal(0, {r1, record(2, 0xB2, 6)}));
-  EXPECT_TRUE(c.trusted);
-  EXPECT_EQ(c.records.size(), 1u);
+  // The file is reused: records left from before the last emptying end the
+  // journal, also behind a torn record, and so do pieces of them.
+  const auto stale = record(3, 0xD4, 6), stale_next = record(4, 0xE5, 6);
+  const std::vector<uint8_t> stale_piece(stale.begin() + 40, stale.end());
+  for (const auto& tail : {std::vector<std::vector<uint8_t>>{stale, stale_next},
+                           std::vector<std::vector<uint8_t>>{cut, stale, stale_next},
+                           std::vector<std::vector<uint8_t>>{hole, stale_piece, stale_next},
+                           std::vector<std::vector<uint8_t>>{stale_piece}}) {
+    std::vector<uint8_t> bytes = journal(0, {r1, r2});
+    for (const auto& t : tail) bytes.insert(bytes.end(), t.begin(), t.end());
+    c = read(bytes);
+    EXPECT_TRUE(c.trusted);
+    EXPECT_EQ(c.records.size(), 2u);
+  }
   // Created but without a whole header: nothing had started.
   const std::vector<uint8_t> header = journal(0, {});
   c = read(std::vector<uint8_t>(header.begin(), header.begin() + 11));
@@ -88,6 +98,7 @@ TEST_F(JournalFormatTest, DamageBeforeTheEndAndForeignContentsAreNotTrusted) {
   const auto r1 = record(1, 0xA1), r2 = record(2, 0xB2);
   std::vector<uint8_t> flipped = r1;
   flipped[60] ^= 1;
+  const std::vector<uint8_t> cut_r2(r2.begin(), r2.begin() + 100);
   const std::vector<uint8_t> old_marker = {'c', 'h', 'a', 'n', 'g', 'e', 's', ' ', 'i', 'n', ' ', 'p',
                                            'r', 'o', 'g', 'r', 'e', 's', 's', ';', ' ', 't', 'h', 'e',
                                            ' ', 'k', 'e', 'y', ' ', 'f', 'i', 'l', 'e', 's', '\n'};
@@ -101,6 +112,8 @@ TEST_F(JournalFormatTest, DamageBeforeTheEndAndForeignContentsAreNotTrusted) {
   } cases[] = {
       {"damaged first of two records", journal(0, {flipped, r2})},
       {"records out of sequence", journal(0, {r2, r1})},
+      {"a record of this generation behind a torn one", journal(0, {r1, cut_r2, record(3, 0xC3)})},
+      {"a record of a later generation behind the end", journal(0, {r1, record(2, 0xB2, 8)})},
       {"the bare marker of earlier versions", old_marker},
       {"a newer format", newer},
   };
@@ -410,6 +423,38 @@ TEST_F(JournalCrashTest, BatchIsAllOrNothing) {
   EXPECT_EQ(RECORDS(INV_PROD_NO), 69u);
   fill_product(3);
   EXPECT_EQ(GET(INVENTRY, INV_PROD_NO), 35);
+}
+
+// A checkpoint keeps the journal's length: the records after it overwrite
+// those before from the start, so that a record's flush commits no change of
+// the file's size, and only the new generation's records are replayed.
+TEST_F(JournalCrashTest, AfterACheckpointRecordsOverwriteTheJournalInPlace) {
+  platform::MemoryFiles disk;
+  start(disk);
+  use_files(disk);
+  ASSERT_EQ(OPEN(INVENTRY), 0);
+  for (long n = 500; n < 510; ++n) add(n);
+  const size_t length = disk.bytes(kJournal).size();
+  EXPECT_EQ(length % kJournalGrowth, 0u);
+  checkpoint_all();
+  add(600);
+  EXPECT_EQ(disk.bytes(kJournal).size(), length);
+  int error = 0;
+  auto j = disk.open(kJournal, platform::Access::kReadOnly, error);
+  JournalContents c = read_journal(*j, error);
+  EXPECT_TRUE(c.trusted);
+  EXPECT_EQ(c.records.size(), 1u);
+  j.reset();
+  engine() = Engine{};
+  disk.crash();
+
+  platform::MemoryFiles clean;  // the same changes, ended cleanly
+  start(clean);
+  ASSERT_EQ(OPEN(INVENTRY), 0);
+  for (long n : {500, 501, 502, 503, 504, 505, 506, 507, 508, 509, 600}) add(n);
+  reset_engine();
+  const Images want = images(clean);
+  ASSERT_NO_FATAL_FAILURE(expect_recovered(disk, {&want}, "power lost after the checkpoint"));
 }
 
 // Files written before the journal existed: a bare marker left by a crash

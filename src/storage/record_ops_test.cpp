@@ -2,6 +2,7 @@
 // what reaches the disk.
 #include "storage/batch.h"
 #include "storage/engine_test_support.h"
+#include "storage/journal.h"
 
 namespace storage::engine_test {
 namespace {
@@ -199,11 +200,20 @@ TEST_F(RecordOpsTest, EveryChangeFlushesItsJournalOnlyAndCheckpointsFlushTheFile
   before = flushes();
   ASSERT_EQ(DELETE(INVENTRY), 0);
   EXPECT_EQ(grown(before), (std::vector<int>{1, 0, 0, 0, 0, 0}));
-  // A checkpoint flushes every file and empties the journal.
+  // A checkpoint flushes every file and empties the journal, which keeps its
+  // length for the records to come.
+  const size_t journal_length = files_.bytes(path("INVENTRY.DIRTY")).size();
   before = flushes();
   checkpoint_all();
   EXPECT_EQ(grown(before), (std::vector<int>{1, 1, 1, 1, 1, 1}));
-  EXPECT_EQ(files_.bytes(path("INVENTRY.DIRTY")).size(), 32u);
+  EXPECT_EQ(files_.bytes(path("INVENTRY.DIRTY")).size(), journal_length);
+  {
+    int error = 0;
+    auto journal = files_.open(path("INVENTRY.DIRTY"), platform::Access::kReadOnly, error);
+    const JournalContents left = read_journal(*journal, error);
+    EXPECT_TRUE(left.trusted);
+    EXPECT_TRUE(left.records.empty());
+  }
   before = flushes();
   checkpoint_all();  // nothing pending: nothing flushed
   EXPECT_EQ(grown(before), (std::vector<int>{0, 0, 0, 0, 0, 0}));
