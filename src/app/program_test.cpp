@@ -26,7 +26,7 @@ TEST_F(ProgramTest, EveryWayOutGivesItsExitCodeAndClosesTheFiles) {
   };
   const Case cases[] = {
       {"return", [] {}, 0, false},
-      {"fatal stop", [] { storage::halt("ERROR IN NEXT", 36); }, 255, true},
+      {"fatal stop", [] { storage::halt("ERROR IN NEXT", storage::kInvalidDataFile); }, 255, true},
       {"quit from the stop window", [] { throw sys::ProgramExit{0}; }, 0, false},
       {"abort at the critical-error prompt", [] { throw platform::ProgramAbort{}; }, 255, false},
       {"input closed", [] { throw platform::InputClosed{}; }, 0, false},
@@ -40,7 +40,7 @@ TEST_F(ProgramTest, EveryWayOutGivesItsExitCodeAndClosesTheFiles) {
     EXPECT_EQ(!out.note.empty(), c.note) << out.note;
     EXPECT_FALSE(storage::engine().file(storage::FileId::kVendors).is_open());
   }
-  EXPECT_EQ(run_program([] { storage::halt("ERROR IN NEXT", 36); }).note,
+  EXPECT_EQ(run_program([] { storage::halt("ERROR IN NEXT", storage::kInvalidDataFile); }).note,
             "Program Halt: error 36: ERROR IN NEXT");
 }
 

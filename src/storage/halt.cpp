@@ -5,8 +5,8 @@
 namespace storage {
 namespace {
 
-void write_to_stderr(int code, const std::string& text) {
-  std::fprintf(stderr, "Program Halt: error %d: %s\n", code, text.c_str());
+void write_to_stderr(const ProgramHalt& stop) {
+  std::fprintf(stderr, "Program Halt: error %d: %s\n", int{stop.code}, stop.text.c_str());
 }
 
 HaltHandler current_handler = write_to_stderr;
@@ -19,9 +19,14 @@ HaltHandler set_halt_handler(HaltHandler handler) {
   return previous;
 }
 
-void halt(const std::string& text, int code) {
-  current_handler(code, text);
-  throw ProgramHalt{code, text};
+void halt(const std::string& text, ErrorCode code) {
+  ProgramHalt stop{code, text};
+  current_handler(stop);
+  throw stop;
+}
+
+void halt_io(const std::string& path, platform::OsError error) {
+  halt(path + " :" + std::to_string(int{error}), os_code(error));
 }
 
 }  // namespace storage

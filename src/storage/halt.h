@@ -7,18 +7,25 @@
 
 #include <string>
 
+#include "platform/files.h"
+#include "storage/error_codes.h"
+
 namespace storage {
 
 struct ProgramHalt {
-  int code;
+  ErrorCode code;
   std::string text;  // the location: a file's full path or an operation's text
 };
 
 // Called by halt() before it unwinds; replaceable so that the fatal-error
 // window can be shown and tests can observe stops.
-using HaltHandler = void (*)(int code, const std::string& text);
+using HaltHandler = void (*)(const ProgramHalt& stop);
 HaltHandler set_halt_handler(HaltHandler handler);  // returns the previous one
 
-[[noreturn]] void halt(const std::string& text, int code);
+[[noreturn]] void halt(const std::string& text, ErrorCode code);
+
+// A seek, read, write or flush the operating system refused: the text is
+// the file's full path, " :" and the error number, the code that number.
+[[noreturn]] void halt_io(const std::string& path, platform::OsError error);
 
 }  // namespace storage

@@ -154,8 +154,9 @@ TEST_F(SharedDataFileTest, ReaderKeepsUpWithAWritingProgram) {
   }
   while (added->load() < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
-  HaltHandler quiet = set_halt_handler(
-      [](int code, const std::string& text) { ADD_FAILURE() << "reader stopped: " << code << " " << text; });
+  HaltHandler quiet = set_halt_handler([](const ProgramHalt& stop) {
+    ADD_FAILURE() << "reader stopped: " << int{stop.code} << " " << stop.text;
+  });
   int passes = 0, checked = 0;
   auto read_passes = [&] {
     ASSERT_EQ(OPEN(CATEGORY), kOpenedReadOnly);
