@@ -81,6 +81,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -261,7 +262,8 @@ class DataFile {
   uint64_t slot_offset(uint32_t n) const;
   void read_exact(uint64_t offset, void* buffer, size_t count);
   void write_exact(uint64_t offset, const void* buffer, size_t count);
-  [[noreturn]] void os_halt(platform::OsError error) const;
+  [[noreturn]] void os_halt(platform::OsError error,
+                            std::source_location where = std::source_location::current()) const;
   void check_slot(uint32_t n) const;
   uint8_t read_status(uint32_t n);
 

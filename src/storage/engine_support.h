@@ -13,10 +13,11 @@
 namespace storage {
 
 // Runs fn(); a stop inside it is shown once, with `text` in place of the
-// text it was raised with (the code stays).
+// text it was raised with (the code and the place of the check stay).
 template <class F>
 auto with_stop_text(std::string_view text, F&& fn) -> decltype(fn()) {
   ErrorCode code = kNoError;
+  std::source_location where;
   {
     struct Restore {
       HaltHandler previous;
@@ -26,9 +27,10 @@ auto with_stop_text(std::string_view text, F&& fn) -> decltype(fn()) {
       return fn();
     } catch (const ProgramHalt& stop) {
       code = stop.code;
+      where = stop.where;
     }
   }
-  halt(std::string(text), code);
+  halt(std::string(text), code, where);
 }
 
 // Sets ERROR_CODE and returns it.

@@ -76,7 +76,7 @@ ProgramHalt stop_of(F&& fn) {
   } catch (const ProgramHalt& h) {
     return h;
   }
-  return ProgramHalt{kNoError, ""};
+  return ProgramHalt{kNoError, "", {}};
 }
 
 }  // namespace storage::engine_test

@@ -164,7 +164,9 @@ void KeyFile::close() {
   ++version_;
 }
 
-void KeyFile::io_stop(platform::OsError error) const { halt_io(path_, error); }
+void KeyFile::io_stop(platform::OsError error, std::source_location where) const {
+  halt_io(path_, error, where);
+}
 
 // ---- Pages ------------------------------------------------------------------
 
@@ -266,10 +268,10 @@ bool KeyFile::holds_place(uint32_t child, int level, const uint8_t* image, uint3
     node = read_node(node.number(node.count() - 1, es_));
   }
   if (node.count() == 0) return true;
-  const int last = node.count() - 1;
-  const int c = std::memcmp(node.image(last, es_), image, kl_);
+  const int highest = node.count() - 1;
+  const int c = std::memcmp(node.image(highest, es_), image, kl_);
   if (c != 0) return c > 0;
-  const uint32_t r = node.number(last, es_);
+  const uint32_t r = node.number(highest, es_);
   return match == Match::kImageOnly || (match == Match::kRecordAtLeast ? r >= record : r > record);
 }
 
@@ -618,21 +620,21 @@ void KeyFile::insert(std::span<const uint8_t> image, uint32_t record) {
 // (v, r) goes after every entry: onto the end of the last leaf, or onto a new
 // last leaf when that one is full.
 void KeyFile::append_entry(const uint8_t* entry) {
-  KeyNode last = read_node(header_.last_leaf);
-  if (last.next() != 0) halt(kAddKeyText, kInvalidKeyFile);
-  if (last.count() < m_) {
-    node_append(last, entry, es_);
-    write_node(last);
-    propagate_high(last.page, {kAddKeyText, kInvalidKeyFile});
+  KeyNode tail = read_node(header_.last_leaf);
+  if (tail.next() != 0) halt(kAddKeyText, kInvalidKeyFile);
+  if (tail.count() < m_) {
+    node_append(tail, entry, es_);
+    write_node(tail);
+    propagate_high(tail.page, {kAddKeyText, kInvalidKeyFile});
     return;
   }
-  KeyNode added = new_node(last.page, 0, last.parent());
+  KeyNode added = new_node(tail.page, 0, tail.parent());
   node_append(added, entry, es_);
-  last.set_next(added.page);
-  write_node(last);
+  tail.set_next(added.page);
+  write_node(tail);
   write_node(added);
   header_.last_leaf = added.page;
-  append_up(last.parent(), last.page, added.page, entry + kEntryNumberSize, 0);
+  append_up(tail.parent(), tail.page, added.page, entry + kEntryNumberSize, 0);
 }
 
 // `added` is a new node at the right end of its level, after `left`; gives it

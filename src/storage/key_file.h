@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <source_location>
 #include <span>
 #include <string>
 #include <string_view>
@@ -198,7 +199,8 @@ class KeyFile {
   void propagate_high(uint32_t page, Stop stop);
   void remove_node(const KeyNode& node, bool leaf, int depth);
 
-  [[noreturn]] void io_stop(platform::OsError error) const;
+  [[noreturn]] void io_stop(platform::OsError error,
+                            std::source_location where = std::source_location::current()) const;
 
   const KeyDef& key_;
   std::string path_;

@@ -16,8 +16,14 @@ namespace {
 
 constexpr char kBuildText[] = "ERROR IN BUILD";
 
-[[noreturn]] void build_stop(ErrorCode code) { halt(kBuildText, code); }
-[[noreturn]] void build_stop(platform::OsError error) { build_stop(os_code(error)); }
+// Each stop names the check that made it (the caller's place).
+[[noreturn]] void build_stop(ErrorCode code, std::source_location where = std::source_location::current()) {
+  halt(kBuildText, code, where);
+}
+[[noreturn]] void build_stop(platform::OsError error,
+                             std::source_location where = std::source_location::current()) {
+  halt(kBuildText, os_code(error), where);
+}
 
 void write_or_stop(platform::File& file, uint64_t offset, const void* data, size_t count) {
   platform::IoResult r = file.write_at(offset, data, count);

@@ -136,7 +136,7 @@ void halt_handler(const storage::ProgramHalt& stop) {
     write_lines(lines);
     window.emplace(kRow, kColumn, kRows + 1, kColumns + 1);
   }
-  append_diagnostic(lines);
+  append_diagnostic(lines, storage::where_text(stop.where));
 
   // On the way out the window is shown again until a key is pressed.
   window->put_back();

@@ -159,10 +159,15 @@ TEST_F(HaltWindowTest, DiagnosticFileIsAppendedEvenWithoutAKey) {
   clock.set({.year = 2024, .month = 11, .day = 30, .hour = 0, .minute = 5});
 
   // No key is scripted: the halt still ends with ProgramHalt.
-  EXPECT_EQ(halt("ERROR IN OPEN", storage::kInvalidRecordDeclaration).code, 47);
+  const storage::ProgramHalt first = halt("ERROR IN OPEN", storage::kInvalidRecordDeclaration);
+  EXPECT_EQ(first.code, 47);
   set_open_files_source([] { return std::vector<std::string>{"/data/VENDORS.DAT", "/data/VENDORS.K01"}; });
   platform::set_last_os_error(32);
-  halt("/data/VENDORS.DAT :32", storage::kSharingViolation);
+  const storage::ProgramHalt second = halt("/data/VENDORS.DAT :32", storage::kSharingViolation);
+  // Both came through the fixture's halt(), whose line each entry names.
+  const std::string at = "At: " + storage::where_text(first.where) + "\n";
+  EXPECT_EQ(storage::where_text(second.where), storage::where_text(first.where));
+  EXPECT_TRUE(at.starts_with("At: src/system/halt_window_test.cpp:")) << at;
 
   const std::vector<uint8_t>& bytes = files.bytes("/mem/INVENTRY.ERR");
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
@@ -170,21 +175,23 @@ TEST_F(HaltWindowTest, DiagnosticFileIsAppendedEvenWithoutAKey) {
             "INVENTORY 1.0 11/30/24  0:05 AM\n"
             "ERROR IN OPEN\n"
             "ERROR CODE:47 INVALID RECORD DECLARATION\n"
-            "DOS ERROR :0 \n"
-            "Machine: x86_64; Linux 6.1\n"
-            "Open files:\n"
-            "  /mem/INVENTRY.DAT\n"
-            "  /mem/INVENTRY.K02\n"
-            "\n"
-            "INVENTORY 1.0 11/30/24  0:05 AM\n"
-            "/data/VENDORS.DAT :32\n"
-            "ERROR CODE:64 SHARING VIOLATION\n"
-            "DOS ERROR :32 SHARING VIOLATION\n"
-            "Machine: x86_64; Linux 6.1\n"
-            "Open files:\n"
-            "  /data/VENDORS.DAT\n"
-            "  /data/VENDORS.K01\n"
-            "\n");
+            "DOS ERROR :0 \n" +
+                at +
+                "Machine: x86_64; Linux 6.1\n"
+                "Open files:\n"
+                "  /mem/INVENTRY.DAT\n"
+                "  /mem/INVENTRY.K02\n"
+                "\n"
+                "INVENTORY 1.0 11/30/24  0:05 AM\n"
+                "/data/VENDORS.DAT :32\n"
+                "ERROR CODE:64 SHARING VIOLATION\n"
+                "DOS ERROR :32 SHARING VIOLATION\n" +
+                at +
+                "Machine: x86_64; Linux 6.1\n"
+                "Open files:\n"
+                "  /data/VENDORS.DAT\n"
+                "  /data/VENDORS.K01\n"
+                "\n");
 }
 
 TEST_F(HaltWindowTest, InternalHaltShowsItsOwnText) {
