@@ -22,10 +22,10 @@
 
 #include "platform/clock.h"
 #include "platform/posix/posix_files.h"
-#include "platform/posix/real_directory_world.h"
 #include "platform/services.h"
 #include "storage/engine.h"
 #include "storage/halt.h"
+#include "storage/real_directory_world.h"
 #include "storage/record.h"
 #include "storage/record_ops.h"
 
@@ -154,8 +154,8 @@ TEST_F(SharedDataFileTest, ReaderKeepsUpWithAWritingProgram) {
   }
   while (added->load() < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
-  HaltHandler quiet = set_halt_handler([](const ProgramHalt& stop) {
-    ADD_FAILURE() << "reader stopped: " << int{stop.code} << " " << stop.text;
+  HaltHandler quiet = set_halt_handler([](const ProgramHalt& h) {
+    ADD_FAILURE() << "reader stopped: " << int{h.code} << " " << h.text;
   });
   int passes = 0, checked = 0;
   auto read_passes = [&] {
