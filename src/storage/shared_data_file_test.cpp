@@ -154,9 +154,8 @@ TEST_F(SharedDataFileTest, ReaderKeepsUpWithAWritingProgram) {
   }
   while (added->load() < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
-  HaltHandler quiet = set_halt_handler([](const ProgramHalt& h) {
-    ADD_FAILURE() << "reader stopped: " << int{h.code} << " " << h.text;
-  });
+  HaltHandler quiet = set_halt_handler(
+      [](const ProgramHalt& h) { ADD_FAILURE() << "reader stopped: " << int{h.code} << " " << h.text; });
   int passes = 0, checked = 0;
   auto read_passes = [&] {
     ASSERT_EQ(OPEN(CATEGORY), kOpenedReadOnly);
