@@ -121,7 +121,7 @@ int main() {
 
   lay_down();
   storage::BUILD(storage::INVENTRY);
-  if (storage::ERROR_CODE() != 0) fail("BUILD");
+  if (storage::ERROR_CODE() != storage::kNoError) fail("BUILD");
   std::printf("INVENTRY: %u products, %u of them in \"SHARED\"; %u ADDs each, in %s\n", kProducts,
               kProducts / 2, kAdds, dir.c_str());
 

@@ -166,7 +166,7 @@ class InventoryOnDisk {
     journal.reset();
     if (storage::OPEN(storage::INVENTRY) != 46) fail("OPEN did not ask for BUILD");
     storage::BUILD(storage::INVENTRY);
-    if (storage::ERROR_CODE() != 0) fail("BUILD");
+    if (storage::ERROR_CODE() != storage::kNoError) fail("BUILD");
     if (storage::RECORDS(storage::INV_PROD_NO) != kProducts) fail("product count");
   }
   ~InventoryOnDisk() {

@@ -234,7 +234,7 @@ int main(int argc, char** argv) {
 
   // ---- (a) keys ----
   Measure ours = measure([] { storage::BUILD(storage::INVENTRY); });
-  if (storage::ERROR_CODE() != 0) fail("BUILD");
+  if (storage::ERROR_CODE() != storage::kNoError) fail("BUILD");
   Measure ref = measure([&] {
     sql(db, "CREATE UNIQUE INDEX i_prod_no ON inv(prod_no)");
     sql(db, "CREATE INDEX i_desc ON inv(desc1 COLLATE NOCASE)");

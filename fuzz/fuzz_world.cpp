@@ -44,7 +44,7 @@ std::string build_script() {
 
 FuzzWorld::FuzzWorld()
     : scope_(services_of(files, clock_)),
-      previous_(storage::set_halt_handler([](int, const std::string&) {})),
+      previous_(storage::set_halt_handler([](const storage::ProgramHalt&) {})),
       previous_wait_(storage::set_wait_handler([](const std::string&, bool waiting) {
         if (waiting) throw GaveUpWaiting{};
       })) {

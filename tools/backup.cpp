@@ -149,7 +149,7 @@ std::string restore_one(platform::Files& copy, platform::Files& data, Restoring&
   return {};
 }
 
-void quiet_halt(int, const std::string&) {}
+void quiet_halt(const storage::ProgramHalt&) {}
 
 // True when both file services reach one directory (by the same path or
 // another name of it): a file made through one is seen through the other.

@@ -24,7 +24,7 @@ using storage::INVENTRY;
 // the record operations), so that single faults can be put in afterwards.
 class ToolFiles : public testing::Test {
  public:
-  ToolFiles() : scope_(services()), previous_(storage::set_halt_handler([](int, const std::string&) {})) {
+  ToolFiles() : scope_(services()), previous_(storage::set_halt_handler([](const storage::ProgramHalt&) {})) {
     path_ = files_.full_path("INVENTRY.DAT");
     lay_down();
   }

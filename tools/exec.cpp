@@ -12,7 +12,7 @@
 namespace tools {
 namespace {
 
-void quiet_halt(int, const std::string&) {}
+void quiet_halt(const storage::ProgramHalt&) {}
 
 std::string buffer_text(const storage::FileDef& file) {
   const storage::Record& record = storage::globals().record(file.id);
@@ -33,7 +33,7 @@ std::string run(const Operation& op) {
     return {};
   }
   const storage::FileDef& file = *op.file;
-  auto read_result = [&](int code) { return code == 0 ? buffer_text(file) : std::string(); };
+  auto read_result = [&](int code) { return code == storage::kNoError ? buffer_text(file) : std::string(); };
   auto value = [](uint32_t v) { return " value=" + std::to_string(v); };
   switch (op.verb) {
     case Verb::kOpen:

@@ -150,7 +150,7 @@ std::string open_target(const storage::FileDef& file, bool& missing) {
   }
   if (code == storage::kOpenedReadOnly || code == storage::kSharingViolation)
     return std::string(file.name) + ".DAT is held by another program; close it first";
-  if (code != 0)
+  if (code != storage::kNoError)
     return std::string(file.name) + ".DAT cannot be opened: " + std::string(storage::ERROR_TEXT()) + " (" +
            std::to_string(code) + ")";
   return {};
@@ -362,7 +362,7 @@ class Importer {
   std::vector<Problem> problems_;
 };
 
-void quiet_halt(int, const std::string&) {}
+void quiet_halt(const storage::ProgramHalt&) {}
 
 }  // namespace
 

@@ -28,7 +28,7 @@ std::string apply_one_by_one(const storage::FileDef& file, const ImportBatch& ba
       return "record " + std::to_string(batch.replace[i]) + " to replace cannot be read";
     std::memcpy(buffer.bytes().data(), bytes, length);
     int code = batch.replace[i] != 0 ? storage::PUT(file) : storage::ADD(file);
-    if (code != 0)
+    if (code != storage::kNoError)
       return "row " + std::to_string(i + 1) + " refused: " + std::string(storage::ERROR_TEXT()) + " (" +
              std::to_string(code) + ")";
   }

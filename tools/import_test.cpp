@@ -244,7 +244,7 @@ TEST_F(ImportWorld, AnImportCutOffAnywhereLeavesAllOfItsRowsOrNone) {
         KillingFiles killer(disk);
         platform::services().files = &killer;
         killer.arm(kill_at, torn);
-        const storage::HaltHandler saved = storage::set_halt_handler([](int, const std::string&) {});
+        const storage::HaltHandler saved = storage::set_halt_handler([](const storage::ProgramHalt&) {});
         try {
           ASSERT_EQ(import(INVENTRY, csv, option).status, 0);
           finished = true;

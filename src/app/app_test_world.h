@@ -157,7 +157,7 @@ inline std::string differences(const Screen& got, const Screen& want) {
 
 class AppWorld : public ::testing::Test {
  protected:
-  AppWorld() : previous_halt_(storage::set_halt_handler([](int, const std::string&) {})) {
+  AppWorld() : previous_halt_(storage::set_halt_handler([](const storage::ProgramHalt&) {})) {
     storage::reset_engine();
     storage::globals() = storage::Globals{};
     keyboard.on_wait([this] { waits.push_back(screen_of(terminal.cells())); });

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,7 @@ TEST_F(HaltCasesTest, DamagedKeyPageReadFromTheCategoryTableHaltsWith38) {
     int size;
     std::vector<int> table_keys;
   };
+  std::vector<std::string> checks;  // the "At:" line of each case's entry
   const Case cases[] = {
       {"entry count above M", first_leaf * 512, 200, 1, {}},
       {"next link beyond the highest page",
@@ -203,11 +205,42 @@ TEST_F(HaltCasesTest, DamagedKeyPageReadFromTheCategoryTableHaltsWith38) {
     ASSERT_FALSE(grids.empty());
     expect_halt_window(grids.back(),
                        {kHaltLine1, "ERROR IN GETNODE", "ERROR CODE:38 INVALID KEY FILE", "DOS ERROR :0 "});
-    EXPECT_NE(diagnostic().find("ERROR IN GETNODE\nERROR CODE:38 INVALID KEY FILE\n"), std::string::npos);
+    // The entry names the check that stopped, from the line after the four.
+    const std::string entry = "ERROR IN GETNODE\nERROR CODE:38 INVALID KEY FILE\nDOS ERROR :0 \nAt: ";
+    const std::string file = diagnostic();
+    const size_t at = file.rfind(entry);
+    ASSERT_NE(at, std::string::npos);
+    const size_t from = at + entry.size();
+    checks.push_back(file.substr(from, file.find('\n', from) - from));
+    EXPECT_TRUE(checks.back().starts_with("src/storage/key_file.cpp:")) << checks.back();
     EXPECT_FALSE(any_data_file_open());
     keyboard = platform::ScriptedKeyboard{};
     keyboard.on_wait([this] { grids.push_back(terminal.cells()); });
   }
+  // Two different checks, one window text: the diagnostic file tells them apart.
+  ASSERT_EQ(checks.size(), 2u);
+  EXPECT_NE(checks[0], checks[1]);
+}
+
+// ---- Memory exhausted anywhere ----
+
+TEST_F(HaltCasesTest, MemoryExhaustedInAProcedureHaltsWith8) {
+  make_files();
+  grids.clear();
+  keyboard.add({'x'});
+  // A procedure whose allocation fails with a data file open.
+  const Outcome out = run_program([] {
+    storage::OPEN(storage::CATEGORY);
+    throw std::bad_alloc{};
+  });
+
+  EXPECT_EQ(out.exit_code, 255);
+  EXPECT_TRUE(out.note.starts_with("Program Halt: error 8 (at src/app/program.cpp:")) << out.note;
+  ASSERT_FALSE(grids.empty());
+  expect_halt_window(grids.back(), {kHaltLine1, "", "ERROR CODE:8 INSUFFICIENT MEMORY", "DOS ERROR :0 "});
+  EXPECT_NE(diagnostic().find("\nERROR CODE:8 INSUFFICIENT MEMORY\nDOS ERROR :0 \nAt: src/app/program.cpp:"),
+            std::string::npos);
+  EXPECT_FALSE(any_data_file_open());
 }
 
 // ---- A failing disk during an add from the category form ----

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <string>
+
 #include "app/app_test_world.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
@@ -26,10 +29,11 @@ TEST_F(ProgramTest, EveryWayOutGivesItsExitCodeAndClosesTheFiles) {
   };
   const Case cases[] = {
       {"return", [] {}, 0, false},
-      {"fatal stop", [] { storage::halt("ERROR IN NEXT", 36); }, 255, true},
+      {"fatal stop", [] { storage::halt("ERROR IN NEXT", storage::kInvalidDataFile); }, 255, true},
       {"quit from the stop window", [] { throw sys::ProgramExit{0}; }, 0, false},
       {"abort at the critical-error prompt", [] { throw platform::ProgramAbort{}; }, 255, false},
       {"input closed", [] { throw platform::InputClosed{}; }, 0, false},
+      {"memory exhausted", [] { throw std::bad_alloc{}; }, 255, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -40,8 +44,12 @@ TEST_F(ProgramTest, EveryWayOutGivesItsExitCodeAndClosesTheFiles) {
     EXPECT_EQ(!out.note.empty(), c.note) << out.note;
     EXPECT_FALSE(storage::engine().file(storage::FileId::kVendors).is_open());
   }
-  EXPECT_EQ(run_program([] { storage::halt("ERROR IN NEXT", 36); }).note,
-            "Program Halt: error 36: ERROR IN NEXT");
+  // The note names the check that stopped (here the lambda on this line).
+  const std::string note =
+      run_program([] { storage::halt("ERROR IN NEXT", storage::kInvalidDataFile); }).note;
+  EXPECT_TRUE(note.starts_with("Program Halt: error 36: ERROR IN NEXT (at src/app/program_test.cpp:" +
+                               std::to_string(__LINE__ - 2) + " in "))
+      << note;
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ using platform::CellGrid;
 
 class BrowseWorld : public ::testing::Test {
  protected:
-  BrowseWorld() : previous_halt_(storage::set_halt_handler([](int, const std::string&) {})) {
+  BrowseWorld() : previous_halt_(storage::set_halt_handler([](const storage::ProgramHalt&) {})) {
     storage::reset_engine();
     storage::globals() = storage::Globals{};
     browse_state() = BrowseState{};

@@ -294,7 +294,7 @@ class TableRun {
           if (ERROR_TEXT().empty()) {
             screen::SCROLL_AREA(list_row_, list_col_, n, t_.bar_width, -screen::FIELD_HEIGHT(2));
             row_copy();
-          } else if (ERROR_CODE() == 33) {
+          } else if (ERROR_CODE() == storage::kRecordNotAvailable) {
             storage::NEXT(file_);
           }
         }

@@ -201,7 +201,7 @@ TEST_F(OpenScreenTest, ClosingRestoresTheExactCellsWithAnotherWindowsBar) {
 }
 
 TEST_F(OpenScreenTest, AcceptWithoutAnOpenScreenStops) {
-  const storage::HaltHandler previous = storage::set_halt_handler([](int, const std::string&) {});
+  const storage::HaltHandler previous = storage::set_halt_handler([](const storage::ProgramHalt&) {});
   try {
     ACCEPT();
     ADD_FAILURE() << "ACCEPT returned";

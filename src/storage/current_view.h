@@ -48,7 +48,7 @@ class CursorSnapshot {
   bool eof_, bof_, at_end_, stay_next_, stay_previous_;
   std::vector<KeyImage> kept_;
   std::vector<uint8_t> record_;
-  int error_code_;
+  ErrorCode error_code_;
   bool error_from_os_;
 };
 
@@ -66,12 +66,12 @@ inline constexpr int kViewAttempts = 12;
 // Keeps stops quiet while an attempt may still be retried.
 class QuietStops {
  public:
-  QuietStops() : shown_(set_halt_handler([](int, const std::string&) {})) {}
+  QuietStops() : shown_(set_halt_handler([](const storage::ProgramHalt&) {})) {}
   ~QuietStops() { set_halt_handler(shown_); }
   QuietStops(const QuietStops&) = delete;
   QuietStops& operator=(const QuietStops&) = delete;
   // Shows a stop that is not retried, as it would have been shown.
-  void show(const ProgramHalt& stop) const { shown_(stop.code, stop.text); }
+  void show(const ProgramHalt& stop) const { shown_(stop); }
 
  private:
   HaltHandler shown_;

@@ -19,7 +19,7 @@ inline constexpr int kWalkLimit = 100000;
 
 // The stops a damaged file may cause: the codes of a file the program
 // cannot use. Any other stop is a fault.
-inline bool is_expected_stop(int code) {
+inline bool is_expected_stop(ErrorCode code) {
   switch (code) {
     case kDataFileMismatch:          // the header does not match the declaration
     case kInvalidDataFile:           // a damaged data file

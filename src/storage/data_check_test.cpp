@@ -25,7 +25,7 @@ using Bytes = std::vector<uint8_t>;
 // free chain runs 5, 2; live are 1, 3, 4 and 6.
 class DataCheckTest : public testing::Test {
  public:
-  DataCheckTest() : previous_(set_halt_handler([](int, const std::string&) {})) { lay_down(); }
+  DataCheckTest() : previous_(set_halt_handler([](const storage::ProgramHalt&) {})) { lay_down(); }
   ~DataCheckTest() override { set_halt_handler(previous_); }
 
   void lay_down() {

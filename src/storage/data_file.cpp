@@ -156,8 +156,6 @@ bool written_status(uint8_t status) {
 
 namespace {
 
-std::string io_text(const std::string& path, int error) { return path + " :" + std::to_string(error); }
-
 void sleep_one_second() { std::this_thread::sleep_for(std::chrono::seconds(1)); }
 
 WaitHandler wait_handler = nullptr;
@@ -167,7 +165,7 @@ WaitHandler wait_handler = nullptr;
 DataHeader read_header(platform::File& file, std::string_view stop_text) {
   uint8_t bytes[kHeaderLength];
   platform::IoResult r = file.read_at(0, bytes, sizeof bytes);
-  if (r.error) halt(io_text(file.path(), r.error), r.error);
+  if (r.error) halt_io(file.path(), as_os_error(r.error));
   if (r.bytes < sizeof bytes) halt(std::string(stop_text), kInvalidDataFile);
   DataHeader h = decode_data_header(bytes);
   if (h.signature != kDataSignature) halt(std::string(stop_text), kInvalidDataFile);
@@ -222,17 +220,19 @@ uint64_t DataFile::slot_offset(uint32_t n) const {
   return header_.data_offset + static_cast<uint64_t>(n - 1) * header_.slot_length;
 }
 
-void DataFile::os_halt(int error) const { halt(io_text(path(), error), error); }
+void DataFile::os_halt(platform::OsError error, std::source_location where) const {
+  halt_io(path(), error, where);
+}
 
 void DataFile::read_exact(uint64_t offset, void* buffer, size_t count) {
   platform::IoResult r = file_->read_at(offset, buffer, count);
-  if (r.error) os_halt(r.error);
+  if (r.error) os_halt(as_os_error(r.error));
   if (r.bytes < count) halt(path(), kInvalidDataFile);
 }
 
 void DataFile::write_exact(uint64_t offset, const void* buffer, size_t count) {
   platform::IoResult r = file_->write_at(offset, buffer, count);
-  if (r.error) os_halt(r.error);
+  if (r.error) os_halt(as_os_error(r.error));
 }
 
 void DataFile::check_slot(uint32_t n) const {
@@ -267,7 +267,7 @@ SlotRead DataFile::read_slot(uint32_t n, Record& rec) {
   std::array<uint8_t, kSlotPrefixLength + kMaxRecordLength> copy;
   const size_t want = kSlotPrefixLength + bytes.size();
   platform::IoResult r = file_->read_at(slot_offset(n), copy.data(), want);
-  if (r.error) os_halt(r.error);
+  if (r.error) os_halt(as_os_error(r.error));
   if (r.bytes < kSlotPrefixLength) halt(path(), kInvalidDataFile);
   if (copy[0] & kSlotDeleted) return SlotRead::kDeleted;
   if (r.bytes < want) halt(path(), kInvalidDataFile);
@@ -335,7 +335,7 @@ void DataFile::free_slot(uint32_t n) {
 bool DataFile::reload_header() {
   uint8_t bytes[kHeaderLength];
   platform::IoResult r = file_->read_at(0, bytes, sizeof bytes);
-  if (r.error) os_halt(r.error);
+  if (r.error) os_halt(as_os_error(r.error));
   if (r.bytes < sizeof bytes) halt(path(), kInvalidDataFile);
   const DataHeader h = decode_data_header(bytes);
   if (h.signature != kDataSignature || h.slot_length != header_.slot_length ||
@@ -353,7 +353,7 @@ void DataFile::write_header() {
 }
 
 void DataFile::flush() {
-  if (int error = file_->flush()) os_halt(error);
+  if (int error = file_->flush()) os_halt(as_os_error(error));
 }
 
 int DataFile::try_flush() { return file_->flush(); }
@@ -366,17 +366,17 @@ void DataFile::cut_unreferenced_tail() {
   int error = 0;
   const uint64_t end = header_.data_offset + uint64_t{header_.slot_count} * header_.slot_length;
   const uint64_t length = file_->size(error);
-  if (error) os_halt(error);
+  if (error) os_halt(as_os_error(error));
   if (length <= end) return;
-  if (int e = file_->truncate(end)) os_halt(e);
-  if (int e = file_->flush()) os_halt(e);
+  if (int e = file_->truncate(end)) os_halt(as_os_error(e));
+  if (int e = file_->flush()) os_halt(as_os_error(e));
 }
 
 bool DataFile::slots_fit() {
   if (header_.data_offset != data_offset(*def_)) return false;
   int error = 0;
   const uint64_t length = file_->size(error);
-  if (error) os_halt(error);
+  if (error) os_halt(as_os_error(error));
   return header_.data_offset + uint64_t{header_.slot_count} * header_.slot_length <= length;
 }
 
@@ -386,7 +386,7 @@ DataFile::Repair DataFile::repair_header() {
   const uint32_t slot_length = header_.slot_length;
   int error = 0;
   const uint64_t length = file_->size(error);
-  if (error) os_halt(error);
+  if (error) os_halt(as_os_error(error));
   const uint64_t room = length > header_.data_offset ? length - header_.data_offset : 0;
   uint32_t slots = static_cast<uint32_t>(std::min<uint64_t>(room / slot_length, UINT32_MAX));
   constexpr uint32_t kBlockBytes = 1 << 20;
@@ -412,7 +412,7 @@ DataFile::Repair DataFile::repair_header() {
   if (keep < length) {
     repair.cut_slots = slots - last;
     repair.cut_bytes = static_cast<uint32_t>(room % slot_length);
-    if (int e = file_->truncate(keep)) os_halt(e);
+    if (int e = file_->truncate(keep)) os_halt(as_os_error(e));
   }
   slots = last;
   header_.slot_count = slots;
@@ -486,7 +486,7 @@ OpenResult open_data_file(const FileDef& def, const std::string& path, std::stri
   if (!file) {
     file = files.open(path, platform::Access::kReadOnly, error);
     if (!file) {
-      result.code = error;
+      result.code = os_code(as_os_error(error));
       return result;
     }
     read_only = true;
@@ -508,28 +508,29 @@ OpenResult open_data_file(const FileDef& def, const std::string& path, std::stri
   // Slots overlapping the header would overwrite it.
   if (h.data_offset < kHeaderLength) halt(std::string(stop_text), kInvalidDataFile);
   if (h.attributes & kAttrRefused) {
-    result.code = kDataFileDoesNotMatch;
+    result.code = kDataFileMismatch;
     return result;  // the handle closes here
   }
   if (h.slot_length != def.record_length + kSlotPrefixLength || h.key_count != def.keys.size() ||
       (h.attributes & kAttrDeclared) != (def.attributes & kAttrDeclared))
     halt(std::string(stop_text), kInvalidRecordDeclaration);
 
-  result.code = read_only ? kOpenedReadOnly : 0;
+  result.code = read_only ? kOpenedReadOnly : kNoError;
   result.file = std::make_unique<DataFile>(def, std::move(file), read_only, h);
   if (read_only) result.file->set_write_refusal(write_refusal);
   return result;
 }
 
-int create_data_file(const FileDef& def, const std::string& path, const KeyWrittenHook& key_written) {
+platform::OsError create_data_file(const FileDef& def, const std::string& path,
+                                   const KeyWrittenHook& key_written) {
   platform::Files& files = *platform::services().files;
   int error = 0;
   std::unique_ptr<platform::File> file = files.open(path, platform::Access::kCreate, error);
-  if (!file) return error;
+  if (!file) return as_os_error(error);
 
   auto write = [&](uint64_t offset, const std::vector<uint8_t>& b) {
     platform::IoResult r = file->write_at(offset, b.data(), b.size());
-    if (r.error) halt(io_text(path, r.error), r.error);
+    if (r.error) halt_io(path, as_os_error(r.error));
     return offset + b.size();
   };
   DataHeader h = fresh_header(def);
@@ -541,8 +542,8 @@ int create_data_file(const FileDef& def, const std::string& path, const KeyWritt
     if (key_written) key_written(*key);
   }
   assert(at == data_offset(def));
-  if (int e = file->flush()) halt(io_text(path, e), e);
-  return 0;
+  if (int e = file->flush()) halt_io(path, as_os_error(e));
+  return platform::kOk;
 }
 
 }  // namespace storage

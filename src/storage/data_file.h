@@ -81,6 +81,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,9 +105,8 @@ inline constexpr uint8_t kSlotHeld = 0x40;     // held by another program (never
 // Attribute bits that must equal the declaration for a file to be accepted.
 inline constexpr uint16_t kAttrDeclared = kAttrMemo | kAttrOwnerPassword | kAttrEnciphered | kAttrReuseSlots;
 
-// Codes this layer returns or stops with: kInvalidDataFile (36),
-// kInvalidRecordDeclaration (47), kOpenedReadOnly (67) from error_codes.h, and
-inline constexpr int kDataFileDoesNotMatch = 27;
+// Codes this layer returns or stops with (error_codes.h): kInvalidDataFile,
+// kInvalidRecordDeclaration, kOpenedReadOnly and kDataFileMismatch.
 
 // Time and date of the last change, as stored at header offsets 75 and 79.
 struct Stamp {
@@ -275,7 +275,8 @@ class DataFile {
   uint64_t slot_offset(uint32_t n) const;
   void read_exact(uint64_t offset, void* buffer, size_t count);
   void write_exact(uint64_t offset, const void* buffer, size_t count);
-  [[noreturn]] void os_halt(int error) const;
+  [[noreturn]] void os_halt(platform::OsError error,
+                            std::source_location where = std::source_location::current()) const;
   void check_slot(uint32_t n) const;
   uint8_t read_status(uint32_t n);
 
@@ -301,7 +302,7 @@ using WaitHandler = void (*)(const std::string& path, bool waiting);
 WaitHandler set_wait_handler(WaitHandler handler);  // returns the previous one
 
 struct OpenResult {
-  int code = 0;                    // 0, 67 read-only, 27, or the operating system's error
+  ErrorCode code = kNoError;       // 0, 67 read-only, 27, or the operating system's error
   std::unique_ptr<DataFile> file;  // set when code is 0 or 67
 };
 
@@ -324,6 +325,7 @@ using KeyWrittenHook = std::function<void(const KeyDef&)>;
 // Flushes and closes the file; the caller then opens it as usual. Returns 0,
 // or the operating system's error when the file cannot be created; a refused
 // write stops the program.
-int create_data_file(const FileDef& def, const std::string& path, const KeyWrittenHook& key_written = {});
+platform::OsError create_data_file(const FileDef& def, const std::string& path,
+                                   const KeyWrittenHook& key_written = {});
 
 }  // namespace storage

@@ -41,7 +41,7 @@ constexpr uint32_t kCreatedDay = 36528;
 class DataFileTest : public testing::Test {
  protected:
   void SetUp() override {
-    previous_handler_ = set_halt_handler([](int, const std::string&) {});
+    previous_handler_ = set_halt_handler([](const storage::ProgramHalt&) {});
   }
   void TearDown() override { set_halt_handler(previous_handler_); }
 

@@ -15,8 +15,6 @@ namespace {
 
 platform::Files& files() { return *platform::services().files; }
 
-std::string io_text(const std::string& path, int error) { return path + " :" + std::to_string(error); }
-
 }  // namespace
 
 Engine& engine() {
@@ -38,19 +36,21 @@ std::string marker_path(const std::string& data_path) {
   return base + ".DIRTY";
 }
 
-int report(int code) {
+ErrorCode report(ErrorCode code) {
   engine().error_code = code;
   engine().error_from_os = false;
   return code;
 }
 
-int report_os(int code) {
-  report(code);
+ErrorCode report_os(platform::OsError error) {
+  const ErrorCode code = report(os_code(error));
   engine().error_from_os = true;
   return code;
 }
 
-int open_code(int os_error) { return os_error == platform::kSharingViolation ? kSharingViolation : os_error; }
+ErrorCode open_code(ErrorCode code) {
+  return code == os_code(platform::kSharingViolation) ? kSharingViolation : code;
+}
 
 namespace {
 
@@ -58,7 +58,7 @@ namespace {
 std::unique_ptr<platform::File> open_journal(const std::string& path, platform::Access access) {
   int error = 0;
   std::unique_ptr<platform::File> file = files().open(path, access, error);
-  if (!file && access == platform::Access::kCreate) halt(io_text(path, error), error);
+  if (!file && access == platform::Access::kCreate) halt_io(path, as_os_error(error));
   return file;
 }
 
@@ -69,14 +69,14 @@ void start_journal(platform::File& journal, uint64_t generation, uint32_t flags,
   platform::IoResult r = journal.write_at(0, header.data(), header.size());
   if (!r.error) r.error = journal.flush();
   if (!r.error && sync_directory) r.error = files().sync_directory(journal.path());
-  if (r.error) halt(io_text(journal.path(), r.error), r.error);
+  if (r.error) halt_io(journal.path(), as_os_error(r.error));
 }
 
 // Replays a journal left behind onto the data file (through its own handle,
 // `record.inner(0)`) and its key files, flushes them, and removes the
 // journal. Returns 0, or 46 when the journal cannot be trusted or asks for
 // a rebuild (the journal then stays).
-int recover(const FileDef& def, DataFile& data, ChangeRecord& record, std::string_view stop_text) {
+ErrorCode recover(const FileDef& def, DataFile& data, ChangeRecord& record, std::string_view stop_text) {
   const std::string path = marker_path(data.path());
   std::unique_ptr<platform::File> journal = open_journal(path, platform::Access::kReadWrite);
   if (!journal) return kRebuildKeys;
@@ -104,11 +104,11 @@ int recover(const FileDef& def, DataFile& data, ChangeRecord& record, std::strin
       for (const WriteRange& r : ranges) {
         platform::File* f = target(r.file);
         if (int e = f->write_at(r.offset, r.bytes.data(), r.bytes.size()).error)
-          halt(io_text(f->path(), e), e);
+          halt_io(f->path(), as_os_error(e));
       }
     for (size_t k = 0; k <= def.keys.size(); ++k) {
       platform::File* f = target(static_cast<uint8_t>(k));
-      if (int e = f->flush()) halt(io_text(f->path(), e), e);
+      if (int e = f->flush()) halt_io(f->path(), as_os_error(e));
     }
     data.reload_header(stop_text);
     if (failed) {
@@ -119,14 +119,14 @@ int recover(const FileDef& def, DataFile& data, ChangeRecord& record, std::strin
   if (contents.header.flags & kJournalRekey) return kRebuildKeys;
   journal.reset();
   remove_marker(data.path());
-  return 0;
+  return kNoError;
 }
 
-int open_unchecked(const FileDef& def, std::string_view stop_text, bool check_marker) {
+ErrorCode open_unchecked(const FileDef& def, std::string_view stop_text, bool check_marker) {
   OpenFile& of = engine().file(def.id);
   if (of.is_open()) return kFileAlreadyOpen;
   std::string name;
-  if (int code = data_file_name(def.name, name)) return code;
+  if (ErrorCode code = data_file_name(def.name, name)) return code;
   const std::string path = files().full_path(name);
 
   OpenResult opened = open_data_file(def, path, stop_text);
@@ -139,7 +139,7 @@ int open_unchecked(const FileDef& def, std::string_view stop_text, bool check_ma
   // A program that could not take the file for writing leaves the journal
   // to the one that holds it.
   if (!read_only && check_marker && files().exists(marker_path(path)))
-    if (int code = recover(def, *opened.file, *change, stop_text)) return code;
+    if (ErrorCode code = recover(def, *opened.file, *change, stop_text)) return code;
   // Slots placed elsewhere than the declaration puts them, or more slots
   // than the file holds, would send later writes over the tables or far
   // beyond the end. While a journal that was not replayed is there (a
@@ -153,8 +153,9 @@ int open_unchecked(const FileDef& def, std::string_view stop_text, bool check_ma
   std::vector<std::unique_ptr<KeyFile>> keys;
   for (const KeyDef* key : def.keys) {
     auto kf = std::make_unique<KeyFile>(*key);
-    int code = kf->open(key_file_name(path, key->number),
-                        read_only ? platform::Access::kReadOnly : platform::Access::kReadWrite, stop_text);
+    ErrorCode code =
+        kf->open(key_file_name(path, key->number),
+                 read_only ? platform::Access::kReadOnly : platform::Access::kReadWrite, stop_text);
     if (code) return code;  // the key files opened so far and the data file close here
     kf->record_changes(*change);
     keys.push_back(std::move(kf));
@@ -164,12 +165,12 @@ int open_unchecked(const FileDef& def, std::string_view stop_text, bool check_ma
   of.data = std::move(opened.file);
   of.keys = std::move(keys);
   of.kept.assign(def.keys.size(), KeyImage{});
-  return read_only ? kOpenedReadOnly : 0;
+  return read_only ? kOpenedReadOnly : kNoError;
 }
 
 }  // namespace
 
-int open_file(const FileDef& def, std::string_view stop_text, bool check_marker) {
+ErrorCode open_file(const FileDef& def, std::string_view stop_text, bool check_marker) {
   try {
     return open_unchecked(def, stop_text, check_marker);
   } catch (const std::bad_alloc&) {
@@ -180,8 +181,8 @@ int open_file(const FileDef& def, std::string_view stop_text, bool check_marker)
 OpenFile& ensure_open(const FileDef& def, std::string_view op_text) {
   OpenFile& of = engine().file(def.id);
   if (!of.is_open()) {
-    int code = with_stop_text(op_text, [&] { return open_file(def, op_text); });
-    if (code != 0 && code != kOpenedReadOnly) halt(std::string(op_text), code);
+    ErrorCode code = with_stop_text(op_text, [&] { return open_file(def, op_text); });
+    if (code != kNoError && code != kOpenedReadOnly) halt(std::string(op_text), code);
   }
   return of;
 }
@@ -267,7 +268,7 @@ void commit(OpenFile& of) {
     platform::RetryRewrite again([&] { return journal.write_at(at, record.data(), record.size()).error; });
     platform::IoResult r = journal.write_at(at, record.data(), record.size());
     if (!r.error) r.error = journal.flush();
-    if (r.error) halt(io_text(journal.path(), r.error), r.error);
+    if (r.error) halt_io(journal.path(), as_os_error(r.error));
   }
   ++of.journal_sequence;
   of.journal_end = end;
@@ -283,7 +284,7 @@ void commit(OpenFile& of) {
       of.failed = true;
       return of.change->write_out(ranges, failed_path);
     });
-    if (int e = of.change->write_out(ranges, failed_path)) halt(io_text(failed_path, e), e);
+    if (int e = of.change->write_out(ranges, failed_path)) halt_io(failed_path, as_os_error(e));
   }
   of.interrupted = was;
   of.unflushed.push_back(std::move(ranges));
@@ -299,7 +300,7 @@ bool checkpoint(OpenFile& of, bool stop) {
   if (!of.is_open() || !of.journal || (of.unflushed.empty() && of.journal_end <= kJournalHeaderLength))
     return true;
   auto fail = [&](const std::string& path, int error) {
-    if (stop) halt(io_text(path, error), error);
+    if (stop) halt_io(path, as_os_error(error));
     return false;
   };
   {

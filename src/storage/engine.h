@@ -85,7 +85,7 @@ struct OpenFile {
 };
 
 struct Engine {
-  int error_code = 0;
+  ErrorCode error_code = kNoError;
   bool batch = false;                 // between begin_batch and commit_batch
   uint64_t journal_limit = 4u << 20;  // a checkpoint follows a commit past this size
   bool error_from_os = false;         // error_code is an operating-system error (its text: os_error_text)

@@ -13,36 +13,39 @@
 namespace storage {
 
 // Runs fn(); a stop inside it is shown once, with `text` in place of the
-// text it was raised with (the code stays).
+// text it was raised with (the code and the place of the check stay).
 template <class F>
 auto with_stop_text(std::string_view text, F&& fn) -> decltype(fn()) {
-  int code = 0;
+  ErrorCode code = kNoError;
+  std::source_location where;
   {
     struct Restore {
       HaltHandler previous;
       ~Restore() { set_halt_handler(previous); }
-    } restore{set_halt_handler([](int, const std::string&) {})};
+    } restore{set_halt_handler([](const ProgramHalt&) {})};
     try {
       return fn();
     } catch (const ProgramHalt& stop) {
       code = stop.code;
+      where = stop.where;
     }
   }
-  halt(std::string(text), code);
+  halt(std::string(text), code, where);
 }
 
 // Sets ERROR_CODE and returns it.
-int report(int code);
+ErrorCode report(ErrorCode code);
 // The same for an operating system's error, whose text is its meaning to
 // the operating system (os_error_text).
-int report_os(int code);
+ErrorCode report_os(platform::OsError error);
 
-// A failed open's code as reported: a sharing violation becomes 64.
-int open_code(int os_error);
+// A failed open's code as reported: the operating system's sharing
+// violation becomes kSharingViolation (64).
+ErrorCode open_code(ErrorCode code);
 
 // OPEN without the error state: 0 or 67 with the file open, else the code
 // (the file closed). `check_marker` is false only inside CREATE.
-int open_file(const FileDef& def, std::string_view stop_text, bool check_marker = true);
+ErrorCode open_file(const FileDef& def, std::string_view stop_text, bool check_marker = true);
 // Opens a closed file for SET, GET, ADD and RECORDS; any failure stops the
 // program with `op_text`.
 OpenFile& ensure_open(const FileDef& def, std::string_view op_text);

@@ -22,7 +22,7 @@ namespace storage::engine_test {
 class EngineWorld : public ::testing::Test {
  protected:
   explicit EngineWorld(platform::Files* files = nullptr)
-      : scope_(make_services(files)), previous_(set_halt_handler([](int, const std::string&) {})) {
+      : scope_(make_services(files)), previous_(set_halt_handler([](const storage::ProgramHalt&) {})) {
     reset_engine();
     globals() = Globals{};
   }
@@ -68,7 +68,7 @@ class EngineWorld : public ::testing::Test {
 
 inline Record& buffer(const FileDef& f) { return globals().record(f.id); }
 
-// Runs fn and returns the stop it made; code -1 when it did not stop.
+// Runs fn and returns the stop it made; code 0 when it did not stop.
 template <class F>
 ProgramHalt stop_of(F&& fn) {
   try {
@@ -76,7 +76,7 @@ ProgramHalt stop_of(F&& fn) {
   } catch (const ProgramHalt& h) {
     return h;
   }
-  return ProgramHalt{-1, ""};
+  return ProgramHalt{kNoError, "", {}};
 }
 
 }  // namespace storage::engine_test

@@ -20,7 +20,7 @@ bool reserved_extension(std::string_view ext) {
 
 }  // namespace
 
-int data_file_name(std::string_view name, std::string& file_name) {
+ErrorCode data_file_name(std::string_view name, std::string& file_name) {
   std::string upper;
   for (char c : name) upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
   const size_t dot = upper.find('.');
@@ -35,7 +35,7 @@ int data_file_name(std::string_view name, std::string& file_name) {
     if (!name_char(c)) return kInvalidFilename;  // a second dot lands here too
   if (reserved_extension(ext)) return kInvalidFileExtension;
   file_name = dot == std::string::npos ? upper + ".DAT" : upper;
-  return 0;
+  return kNoError;
 }
 
 }  // namespace storage

@@ -13,9 +13,11 @@
 #include <string>
 #include <string_view>
 
+#include "storage/error_codes.h"
+
 namespace storage {
 
 // Returns 0 and sets `file_name` (e.g. "INVENTRY.DAT"), or 45 or 66.
-int data_file_name(std::string_view name, std::string& file_name);
+ErrorCode data_file_name(std::string_view name, std::string& file_name);
 
 }  // namespace storage

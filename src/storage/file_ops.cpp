@@ -22,8 +22,7 @@ constexpr std::string_view kBuildText = "ERROR IN BUILD";
 void flush_whole(OpenFile& of) {
   of.data->flush();
   for (auto& kf : of.keys) kf->flush();
-  if (int error = files().sync_directory(of.data->path()))
-    halt(of.data->path() + " :" + std::to_string(error), error);
+  if (int error = files().sync_directory(of.data->path())) halt_io(of.data->path(), as_os_error(error));
 }
 
 // Feeds every live record of the data file, in record-number order, to the
@@ -69,7 +68,7 @@ void build(const FileDef& def) {
   bool left_by_crash = false;
   if (!of.is_open()) {
     std::string name;
-    if (int code = data_file_name(def.name, name)) halt(std::string(kBuildText), code);
+    if (ErrorCode code = data_file_name(def.name, name)) halt(std::string(kBuildText), code);
     OpenResult opened = open_data_file(def, files().full_path(name), kBuildText);
     if (!opened.file) halt(std::string(kBuildText), open_code(opened.code));
     of = OpenFile{};
@@ -115,7 +114,7 @@ void build(const FileDef& def) {
   std::vector<std::unique_ptr<KeyFile>> keys;
   for (const KeyDef* key : def.keys) {
     auto kf = std::make_unique<KeyFile>(*key);
-    if (int code = kf->open(key_file_name(path, key->number), platform::Access::kReadWrite, kBuildText))
+    if (ErrorCode code = kf->open(key_file_name(path, key->number), platform::Access::kReadWrite, kBuildText))
       halt(std::string(kBuildText), code);
     keys.push_back(std::move(kf));
   }
@@ -136,22 +135,22 @@ void build(const FileDef& def) {
 
 }  // namespace
 
-int ERROR_CODE() { return engine().error_code; }
+ErrorCode ERROR_CODE() { return engine().error_code; }
 std::string_view ERROR_TEXT() {
   const Engine& e = engine();
-  return e.error_from_os ? os_error_text(e.error_code) : error_text(e.error_code);
+  return e.error_from_os ? os_error_text(as_os_error(e.error_code)) : error_text(e.error_code);
 }
 
 int OPEN(const FileDef& file) {
-  report(0);
+  report(kNoError);
   return report(with_stop_text(kOpenText, [&] { return open_file(file, kOpenText); }));
 }
 
 int CREATE(const FileDef& file) {
-  report(0);
-  return report(with_stop_text(kCreateText, [&]() -> int {
+  report(kNoError);
+  return report(with_stop_text(kCreateText, [&]() -> ErrorCode {
     std::string name;
-    if (int code = data_file_name(file.name, name)) return code;
+    if (ErrorCode code = data_file_name(file.name, name)) return code;
     if (!(file.attributes & kAttrCreate)) return kNoCreateAttribute;
     close_file(engine().file(file.id));
     const std::string path = files().full_path(name);
@@ -159,19 +158,19 @@ int CREATE(const FileDef& file) {
       // Leave alone a file another program holds: no marker beside it.
       int error = 0;
       auto probe = files().open(path, platform::Access::kReadWriteDenyWrite, error);
-      if (!probe && error == platform::kSharingViolation) return open_code(error);
+      if (!probe && error == platform::kSharingViolation) return kSharingViolation;
     }
     write_marker(path);
-    int code = create_data_file(file, path, [&](const KeyDef& key) {
-      if (KeyFile::create(key_file_name(path, key.number), key) != 0)
+    const platform::OsError refused = create_data_file(file, path, [&](const KeyDef& key) {
+      if (KeyFile::create(key_file_name(path, key.number), key) != platform::kOk)
         halt(std::string(kCreateText), kInvalidFilename);
     });
-    if (code) {  // nothing was written
+    if (refused) {  // nothing was written
       remove_marker(path);
-      return open_code(code);
+      return open_code(os_code(refused));
     }
-    code = open_file(file, kCreateText, false);
-    if (code == 0) {
+    const ErrorCode code = open_file(file, kCreateText, false);
+    if (code == kNoError) {
       flush_whole(engine().file(file.id));
       remove_marker(path);
     }
@@ -180,7 +179,7 @@ int CREATE(const FileDef& file) {
 }
 
 void BUILD(const FileDef& file) {
-  report(0);
+  report(kNoError);
   OpenFile& of = engine().file(file.id);
   try {
     with_stop_text(kBuildText, [&] {
@@ -198,7 +197,7 @@ void BUILD(const FileDef& file) {
 }
 
 int CLOSE(const FileDef& file) {
-  report(0);
+  report(kNoError);
   OpenFile& of = engine().file(file.id);
   if (!of.is_open()) return report(kFileNotOpen);
   close_file(of);

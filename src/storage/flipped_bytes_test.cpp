@@ -66,19 +66,17 @@ TEST_F(FlippedBytesTest, DamagedFilesStopOnlyAsAFileTheProgramCannotUse) {
     SCOPED_TRACE("round " + std::to_string(round) + ": " + name + " flipped at" + flips);
     const FileDef& file = name.starts_with("LOCATION") ? LOCATION : VENDORS;
 
-    ProgramHalt stop{0, ""};
+    int code = 0;  // -1: the opening gave up waiting
     try {
       EXPECT_TRUE(damaged_file::read_and_change(file)) << "a walk that does not end";
       close_all();
     } catch (const ProgramHalt& h) {
-      stop = h;
+      code = h.code;
+      EXPECT_TRUE(damaged_file::is_expected_stop(h.code)) << code << " " << h.text;
     } catch (const GaveUpWaiting&) {
-      stop.code = -1;
+      code = -1;
     }
-    if (stop.code > 0) {
-      EXPECT_TRUE(damaged_file::is_expected_stop(stop.code)) << stop.code << " " << stop.text;
-    }
-    ++outcomes[stop.code];
+    ++outcomes[code];
     reset_engine();
     globals() = Globals{};
     check_keys(file);  // reads any bytes without stopping (a stop would fail the test)

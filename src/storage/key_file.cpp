@@ -11,8 +11,6 @@ namespace {
 
 constexpr char kGetNode[] = "ERROR IN GETNODE";
 constexpr char kPutNode[] = "ERROR IN PUTNODE";
-constexpr int kInvalidKeyFile = 38;
-constexpr int kRebuildKeyFile = 46;
 constexpr int kMaxEntrySize = 255 + kEntryNumberSize;
 
 char base36(int digit) { return static_cast<char>(digit < 10 ? '0' + digit : 'A' + digit - 10); }
@@ -80,27 +78,27 @@ bool header_fits(const KeyHeader& h, int es) {
 KeyFile::KeyFile(const KeyDef& key) : key_(key), cache_(std::make_unique<Cache>()) {}
 KeyFile::~KeyFile() = default;
 
-int KeyFile::create(const std::string& path, const KeyDef& key) {
+platform::OsError KeyFile::create(const std::string& path, const KeyDef& key) {
   int error = 0;
   std::unique_ptr<platform::File> file =
       platform::services().files->open(path, platform::Access::kCreate, error);
-  if (!file) return error;
+  if (!file) return as_os_error(error);
   std::array<uint8_t, 2 * kKeyPageSize> bytes{};
   encode_key_header(empty_key_header(key), bytes.data());
   platform::IoResult r = file->write_at(0, bytes.data(), bytes.size());
-  if (r.error) halt(path + " :" + std::to_string(r.error), r.error);
-  return 0;
+  if (r.error) halt_io(path, as_os_error(r.error));
+  return platform::kOk;
 }
 
-int KeyFile::open(const std::string& path, platform::Access access, std::string_view stop_text) {
+ErrorCode KeyFile::open(const std::string& path, platform::Access access, std::string_view stop_text) {
   close();
   int error = 0;
   std::unique_ptr<platform::File> file = platform::services().files->open(path, access, error);
-  if (!file) return error == platform::kFileNotFound ? kRebuildKeyFile : error;
+  if (!file) return error == platform::kFileNotFound ? kRebuildKeys : os_code(as_os_error(error));
 
   uint8_t raw[kKeyHeaderSize];
   platform::IoResult r = file->read_at(0, raw, sizeof raw);
-  if (r.error) halt(path + " :" + std::to_string(r.error), r.error);
+  if (r.error) halt_io(path, as_os_error(r.error));
   if (r.bytes < sizeof raw) return kInvalidKeyFile;
   KeyHeader h = decode_key_header(raw);
   const int es = key_entry_size(key_.length);
@@ -115,7 +113,7 @@ int KeyFile::open(const std::string& path, platform::Access access, std::string_
   // Every page up to the highest must be in the file: the highest page bounds
   // every walk, so it may not claim more than the file's length holds.
   const uint64_t size = file->size(error);
-  if (error) halt(path + " :" + std::to_string(error), error);
+  if (error) halt_io(path, as_os_error(error));
   if ((uint64_t{h.highest_page} + 1) * kKeyPageSize > size) return kInvalidKeyFile;
 
   file_ = std::move(file);
@@ -127,13 +125,13 @@ int KeyFile::open(const std::string& path, platform::Access access, std::string_
   m_ = h.max_entries;
   cache_->clear();
   ++version_;
-  return 0;
+  return kNoError;
 }
 
 bool KeyFile::reload() {
   uint8_t raw[kKeyHeaderSize];
   platform::IoResult r = file_->read_at(0, raw, sizeof raw);
-  if (r.error) io_stop(r.error);
+  if (r.error) io_stop(as_os_error(r.error));
   const KeyHeader h = decode_key_header(raw);
   if (r.bytes < sizeof raw || !header_fits(h, es_) || h.max_entries != m_ || h.root == 0 ||
       h.root > h.highest_page)
@@ -141,12 +139,12 @@ bool KeyFile::reload() {
   KeyNode root;
   root.page = h.root;
   r = file_->read_at(uint64_t{h.root} * kKeyPageSize, root.bytes.data(), kKeyPageSize);
-  if (r.error) io_stop(r.error);
+  if (r.error) io_stop(as_os_error(r.error));
   if (r.bytes < kKeyPageSize || root.count() > m_) halt(kGetNode, kInvalidKeyFile);
   // As at OPEN: the highest page bounds every walk, so the file must hold it.
   int error = 0;
   const uint64_t size = file_->size(error);
-  if (error) io_stop(error);
+  if (error) io_stop(as_os_error(error));
   if ((uint64_t{h.highest_page} + 1) * kKeyPageSize > size) halt(kGetNode, kInvalidKeyFile);
   uint8_t held[kKeyHeaderSize];
   encode_key_header(header_, held);
@@ -166,7 +164,9 @@ void KeyFile::close() {
   ++version_;
 }
 
-void KeyFile::io_stop(int error) const { halt(path_ + " :" + std::to_string(error), error); }
+void KeyFile::io_stop(platform::OsError error, std::source_location where) const {
+  halt_io(path_, error, where);
+}
 
 // ---- Pages ------------------------------------------------------------------
 
@@ -178,7 +178,7 @@ KeyNode KeyFile::read_node(uint32_t page) {
   KeyNode node;
   node.page = page;
   platform::IoResult r = file_->read_at(uint64_t{page} * kKeyPageSize, node.bytes.data(), kKeyPageSize);
-  if (r.error) io_stop(r.error);
+  if (r.error) io_stop(as_os_error(r.error));
   if (r.bytes < kKeyPageSize || node.count() > m_) halt(kGetNode, kInvalidKeyFile);
   *cached = node;
   return node;
@@ -187,7 +187,7 @@ KeyNode KeyFile::read_node(uint32_t page) {
 void KeyFile::write_node(const KeyNode& node) {
   if (node.page == 0 || node.page > header_.highest_page) halt(kPutNode, kInvalidKeyFile);
   platform::IoResult r = file_->write_at(uint64_t{node.page} * kKeyPageSize, node.bytes.data(), kKeyPageSize);
-  if (r.error) io_stop(r.error);
+  if (r.error) io_stop(as_os_error(r.error));
   if (node.page == header_.root) root_ = node;
   *cache_->slot(node.page) = node;
 }
@@ -202,11 +202,11 @@ void KeyFile::write_header() {
   uint8_t raw[kKeyHeaderSize];
   encode_key_header(header_, raw);
   platform::IoResult r = file_->write_at(0, raw, sizeof raw);
-  if (r.error) io_stop(r.error);
+  if (r.error) io_stop(as_os_error(r.error));
 }
 
 void KeyFile::flush() {
-  if (int error = file_->flush()) io_stop(error);
+  if (int error = file_->flush()) io_stop(as_os_error(error));
 }
 
 int KeyFile::try_flush() { return file_->flush(); }
@@ -268,10 +268,10 @@ bool KeyFile::holds_place(uint32_t child, int level, const uint8_t* image, uint3
     node = read_node(node.number(node.count() - 1, es_));
   }
   if (node.count() == 0) return true;
-  const int last = node.count() - 1;
-  const int c = std::memcmp(node.image(last, es_), image, kl_);
+  const int highest = node.count() - 1;
+  const int c = std::memcmp(node.image(highest, es_), image, kl_);
   if (c != 0) return c > 0;
-  const uint32_t r = node.number(last, es_);
+  const uint32_t r = node.number(highest, es_);
   return match == Match::kImageOnly || (match == Match::kRecordAtLeast ? r >= record : r > record);
 }
 
@@ -620,21 +620,21 @@ void KeyFile::insert(std::span<const uint8_t> image, uint32_t record) {
 // (v, r) goes after every entry: onto the end of the last leaf, or onto a new
 // last leaf when that one is full.
 void KeyFile::append_entry(const uint8_t* entry) {
-  KeyNode last = read_node(header_.last_leaf);
-  if (last.next() != 0) halt(kAddKeyText, kInvalidKeyFile);
-  if (last.count() < m_) {
-    node_append(last, entry, es_);
-    write_node(last);
-    propagate_high(last.page, {kAddKeyText, kInvalidKeyFile});
+  KeyNode tail = read_node(header_.last_leaf);
+  if (tail.next() != 0) halt(kAddKeyText, kInvalidKeyFile);
+  if (tail.count() < m_) {
+    node_append(tail, entry, es_);
+    write_node(tail);
+    propagate_high(tail.page, {kAddKeyText, kInvalidKeyFile});
     return;
   }
-  KeyNode added = new_node(last.page, 0, last.parent());
+  KeyNode added = new_node(tail.page, 0, tail.parent());
   node_append(added, entry, es_);
-  last.set_next(added.page);
-  write_node(last);
+  tail.set_next(added.page);
+  write_node(tail);
   write_node(added);
   header_.last_leaf = added.page;
-  append_up(last.parent(), last.page, added.page, entry + kEntryNumberSize, 0);
+  append_up(tail.parent(), tail.page, added.page, entry + kEntryNumberSize, 0);
 }
 
 // `added` is a new node at the right end of its level, after `left`; gives it
@@ -757,7 +757,7 @@ void KeyFile::erase(std::span<const uint8_t> image, uint32_t record) {
   KeyPosition pos;
   KeyNode leaf;
   if (locate(v, record, Match::kRecordAtLeast, pos, leaf) != FindResult::kExact || header_.entries == 0)
-    halt(kDeleteKeyText, kRebuildKeyFile);
+    halt(kDeleteKeyText, kRebuildKeys);
   const int i = pos.index;
   const int n = leaf.count();
   if (leaf.next() == 0 && i == n - 1) {
@@ -773,9 +773,9 @@ void KeyFile::erase(std::span<const uint8_t> image, uint32_t record) {
   if (n > 1) {
     node_remove(leaf, i, es_);
     write_node(leaf);
-    if (i == n - 1) propagate_high(leaf.page, {kDeleteKeyText, kRebuildKeyFile});
+    if (i == n - 1) propagate_high(leaf.page, {kDeleteKeyText, kRebuildKeys});
   } else if (leaf.page == header_.root) {
-    if (header_.levels != 1) halt(kDeleteKeyText, kRebuildKeyFile);
+    if (header_.levels != 1) halt(kDeleteKeyText, kRebuildKeys);
     clear_node(leaf.page);
     header_.first_record = 0;
     header_.last_record = 0;
@@ -800,7 +800,7 @@ void KeyFile::erase(std::span<const uint8_t> image, uint32_t record) {
 // Node `x` has lost its last entry: it leaves the tree (links closed over it,
 // page cleared) and its entry leaves the parent by the same rules.
 void KeyFile::remove_node(const KeyNode& x, bool leaf, int depth) {
-  if (depth > header_.levels || x.parent() == 0) halt(kDeleteKeyText, kRebuildKeyFile);
+  if (depth > header_.levels || x.parent() == 0) halt(kDeleteKeyText, kRebuildKeys);
   if (x.prev() != 0) {
     KeyNode w = read_node(x.prev());
     w.set_next(x.next());
@@ -816,14 +816,14 @@ void KeyFile::remove_node(const KeyNode& x, bool leaf, int depth) {
 
   KeyNode p = read_node(x.parent());
   const int j = index_in_parent(p, x.page);
-  if (j < 0) halt(kDeleteKeyText, kRebuildKeyFile);
+  if (j < 0) halt(kDeleteKeyText, kRebuildKeys);
   const int n = p.count();
   if (n > 1) {
     node_remove(p, j, es_);
     write_node(p);
-    if (j == n - 1) propagate_high(p.page, {kDeleteKeyText, kRebuildKeyFile});
+    if (j == n - 1) propagate_high(p.page, {kDeleteKeyText, kRebuildKeys});
   } else {
-    if (p.page == header_.root) halt(kDeleteKeyText, kRebuildKeyFile);
+    if (p.page == header_.root) halt(kDeleteKeyText, kRebuildKeys);
     remove_node(p, false, depth + 1);
   }
 }

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <source_location>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,6 +33,7 @@
 #include "platform/files.h"
 #include "storage/catalogue.h"
 #include "storage/change_record.h"
+#include "storage/error_codes.h"
 #include "storage/key_image.h"
 #include "storage/key_node.h"
 
@@ -78,7 +80,7 @@ class KeyFile {
   // Creates or truncates `path` as an empty key file: the header and an empty
   // page 1, 1024 bytes. Returns 0, or the operating system's code when the
   // file cannot be created; a refused write stops the program.
-  static int create(const std::string& path, const KeyDef& key);
+  static platform::OsError create(const std::string& path, const KeyDef& key);
 
   // Opens the key file with `access` (that of its data file) and loads the
   // header and the root. Returns 0; 46 when the file does not exist; the
@@ -86,7 +88,8 @@ class KeyFile {
   // header is shorter than 35 bytes or does not fit the key (entry size, M,
   // levels, pages), or names a highest page the file's length does not hold. An unreadable root stops the
   // program with 38 and `stop_text`. On a non-zero result the key file is closed.
-  int open(const std::string& path, platform::Access access, std::string_view stop_text = "ERROR IN OPEN");
+  ErrorCode open(const std::string& path, platform::Access access,
+                 std::string_view stop_text = "ERROR IN OPEN");
   void close();
   bool is_open() const { return file_ != nullptr; }
   // Reads the header and the root again from the disk, for a key file opened
@@ -159,7 +162,7 @@ class KeyFile {
   enum class Match { kImageOnly, kRecordAtLeast, kRecordAbove };
   struct Stop {
     const char* text;
-    int code;
+    ErrorCode code;
   };
   struct Cache;
 
@@ -196,7 +199,8 @@ class KeyFile {
   void propagate_high(uint32_t page, Stop stop);
   void remove_node(const KeyNode& node, bool leaf, int depth);
 
-  [[noreturn]] void io_stop(int error) const;
+  [[noreturn]] void io_stop(platform::OsError error,
+                            std::source_location where = std::source_location::current()) const;
 
   const KeyDef& key_;
   std::string path_;

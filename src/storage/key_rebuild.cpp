@@ -15,13 +15,19 @@ namespace storage {
 namespace {
 
 constexpr char kBuildText[] = "ERROR IN BUILD";
-constexpr int kInsufficientMemory = 8;
 
-[[noreturn]] void build_stop(int code) { halt(kBuildText, code); }
+// Each stop names the check that made it (the caller's place).
+[[noreturn]] void build_stop(ErrorCode code, std::source_location where = std::source_location::current()) {
+  halt(kBuildText, code, where);
+}
+[[noreturn]] void build_stop(platform::OsError error,
+                             std::source_location where = std::source_location::current()) {
+  halt(kBuildText, os_code(error), where);
+}
 
 void write_or_stop(platform::File& file, uint64_t offset, const void* data, size_t count) {
   platform::IoResult r = file.write_at(offset, data, count);
-  if (r.error) build_stop(r.error);
+  if (r.error) build_stop(as_os_error(r.error));
 }
 
 // ---- Sorting fixed-size entries -----------------------------------------------
@@ -253,8 +259,8 @@ class RunReader {
     if (left_ == 0) return false;
     size_t items = std::min<uint64_t>(left_, buffer_.size() / es_);
     platform::IoResult r = file_.read_at(offset_, buffer_.data(), items * es_);
-    if (r.error) build_stop(r.error);
-    if (r.bytes < items * es_) build_stop(38);
+    if (r.error) build_stop(as_os_error(r.error));
+    if (r.bytes < items * es_) build_stop(kInvalidKeyFile);
     offset_ += items * es_;
     left_ -= items;
     held_ = items;
@@ -340,7 +346,7 @@ void KeyBuilder::spill() {
     // whatever appears there before the create is refused, never written.
     platform::services().files->remove(work_path_);
     work_ = platform::services().files->open(work_path_, platform::Access::kCreateNew, error);
-    if (!work_) build_stop(error);
+    if (!work_) build_stop(as_os_error(error));
   }
   write_or_stop(*work_, work_size_, items_.data(), count_ * es_);
   runs_.push_back({work_size_, count_});
@@ -352,7 +358,7 @@ void KeyBuilder::finish() {
   int error = 0;
   std::unique_ptr<platform::File> out =
       platform::services().files->open(path_, platform::Access::kCreate, error);
-  if (!out) build_stop(error);
+  if (!out) build_stop(as_os_error(error));
   try {
     write_tree(*out);
   } catch (const std::bad_alloc&) {

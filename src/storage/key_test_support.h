@@ -29,7 +29,7 @@ inline constexpr KeyDef TST_WIDE_KEY{FileId::kInventory,  1, "TST:WIDE", kKeyFol
 // Installs in-memory files and a silent halt handler for one test.
 class KeyWorld : public ::testing::Test {
  protected:
-  KeyWorld() : scope_(make_services()), previous_(set_halt_handler([](int, const std::string&) {})) {}
+  KeyWorld() : scope_(make_services()), previous_(set_halt_handler([](const storage::ProgramHalt&) {})) {}
   ~KeyWorld() override { set_halt_handler(previous_); }
 
   platform::MemoryFiles files_;

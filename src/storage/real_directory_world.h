@@ -24,7 +24,7 @@ class RealDirectoryWorld : public testing::Test {
  protected:
   // `name` starts the temporary directory's name.
   explicit RealDirectoryWorld(const std::string& name)
-      : previous_(set_halt_handler([](int, const std::string&) {})) {
+      : previous_(set_halt_handler([](const storage::ProgramHalt&) {})) {
     std::string pattern = testing::TempDir() + name + "_XXXXXX";
     EXPECT_TRUE(mkdtemp(pattern.data()));
     dir_ = pattern;

@@ -85,7 +85,7 @@ int get_by_key(OpenFile& of, KeyFile& kf, const FileDef& file, const KeyDef& key
 }  // namespace
 
 void SET(const KeyDef& key) {
-  report(0);
+  report(kNoError);
   OpenFile& of = ensure_open(file_def(key.file), "ERROR IN SET");
   KeyFile& kf = key_file(of, key, "ERROR IN SET");
   on_current_view(of, key.number - 1, [&] {
@@ -97,7 +97,7 @@ void SET(const KeyDef& key) {
 }
 
 void SET(const KeyDef& key, const KeyDef& value) {
-  report(0);
+  report(kNoError);
   if (key.file != value.file || key.number != value.number) halt("ERROR IN SET", kInvalidRecordDeclaration);
   const FileDef& def = file_def(key.file);
   OpenFile& of = ensure_open(def, "ERROR IN SET");
@@ -239,34 +239,34 @@ void skip_entries(OpenFile& of, int32_t count) {
 }  // namespace
 
 int NEXT(const FileDef& file) {
-  report(0);
+  report(kNoError);
   OpenFile& of = state(file);
   if (!of.is_open()) return report(kRecordNotAvailable);
   return on_current_view(of, of.sequence, [&] { return next_record(of, file); });
 }
 
 int PREVIOUS(const FileDef& file) {
-  report(0);
+  report(kNoError);
   OpenFile& of = state(file);
   if (!of.is_open()) return report(kRecordNotAvailable);
   return on_current_view(of, of.sequence, [&] { return previous_record(of, file); });
 }
 
 void SKIP(const FileDef& file, int32_t count) {
-  report(0);
+  report(kNoError);
   OpenFile& of = state(file);
   if (count == 0 || !of.is_open() || of.sequence < 0) return;
   on_current_view(of, of.sequence, [&] { skip_entries(of, count); });
 }
 
 int GET(const FileDef& file, int32_t record_number) {
-  report(0);
+  report(kNoError);
   OpenFile& of = ensure_open(file, "ERROR FROM GET");
   return on_current_view(of, -1, [&] { return get_by_number(of, file, record_number); });
 }
 
 int GET(const FileDef& file, const KeyDef& key) {
-  report(0);
+  report(kNoError);
   if (key.file != file.id) halt("ERROR FROM GET", kInvalidRecordDeclaration);
   OpenFile& of = ensure_open(file, "ERROR FROM GET");
   KeyFile& kf = key_file(of, key, "ERROR FROM GET");
@@ -299,7 +299,7 @@ int get_by_key(OpenFile& of, KeyFile& kf, const FileDef& file, const KeyDef& key
 }  // namespace
 
 int ADD(const FileDef& file) {
-  report(0);
+  report(kNoError);
   OpenFile& of = ensure_open(file, "ERROR IN ADD");
   if (of.data->read_only()) return refuse_read_only(of);
   const Record& rec = buffer(file.id);
@@ -324,7 +324,7 @@ int ADD(const FileDef& file) {
 }
 
 int PUT(const FileDef& file) {
-  report(0);
+  report(kNoError);
   OpenFile& of = state(file);
   if (!of.is_open() || of.current == 0) return report(kRecordNotAvailable);
   if (of.data->read_only()) return refuse_read_only(of);
@@ -358,7 +358,7 @@ int PUT(const FileDef& file) {
 }
 
 int DELETE(const FileDef& file) {
-  report(0);
+  report(kNoError);
   OpenFile& of = state(file);
   if (!of.is_open() || of.current == 0) return report(kRecordNotAvailable);
   if (of.data->read_only()) return refuse_read_only(of);
@@ -410,14 +410,14 @@ uint32_t POINTER(const FileDef& file) {
 }
 
 uint32_t RECORDS(const KeyDef& key) {
-  report(0);
+  report(kNoError);
   OpenFile& of = ensure_open(file_def(key.file), "ERROR IN RECORDS");
   KeyFile& kf = key_file(of, key, "ERROR IN RECORDS");
   return on_current_view(of, key.number - 1, [&] { return kf.entry_count(); });
 }
 
 uint32_t RECORDS(const FileDef& file) {
-  report(0);
+  report(kNoError);
   ensure_open(file, "ERROR IN RECORDS");
   return 0;
 }

@@ -30,11 +30,12 @@
 #include <vector>
 
 #include "storage/catalogue.h"
+#include "storage/error_codes.h"
 
 namespace storage {
 
 // ---- error state ----
-int ERROR_CODE();
+ErrorCode ERROR_CODE();
 std::string_view ERROR_TEXT();
 
 // ---- whole files ----

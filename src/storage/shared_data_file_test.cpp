@@ -155,7 +155,7 @@ TEST_F(SharedDataFileTest, ReaderKeepsUpWithAWritingProgram) {
   while (added->load() < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
   HaltHandler quiet = set_halt_handler(
-      [](int code, const std::string& text) { ADD_FAILURE() << "reader stopped: " << code << " " << text; });
+      [](const ProgramHalt& h) { ADD_FAILURE() << "reader stopped: " << int{h.code} << " " << h.text; });
   int passes = 0, checked = 0;
   auto read_passes = [&] {
     ASSERT_EQ(OPEN(CATEGORY), kOpenedReadOnly);

@@ -168,7 +168,7 @@ TEST_F(SharedReadTest, TornReadIsRetriedButLastingDamageStops) {
 
   static int stops;
   stops = 0;
-  HaltHandler counting = set_halt_handler([](int, const std::string&) { ++stops; });
+  HaltHandler counting = set_halt_handler([](const storage::ProgramHalt&) { ++stops; });
   for (int skip : {0, 1, 2, 3, 5}) {
     shared_.garble("CATEGORY.K01", skip, 2);
     EXPECT_EQ(read_all(), names(1, 300)) << skip;

@@ -41,10 +41,11 @@ void append(platform::Files& files, const std::string& text) {
 
 }  // namespace
 
-std::string diagnostic_entry(const HaltLines& lines, const std::string& machine,
+std::string diagnostic_entry(const HaltLines& lines, std::string_view raised_at, const std::string& machine,
                              const std::vector<std::string>& open_files) {
   std::string entry;
   for (const std::string& line : lines) entry += line + "\n";
+  if (!raised_at.empty()) entry += "At: " + std::string(raised_at) + "\n";
   entry += "Machine: " + machine + "\n";
   entry += "Open files:\n";
   for (const std::string& path : open_files) entry += "  " + path + "\n";
@@ -52,13 +53,13 @@ std::string diagnostic_entry(const HaltLines& lines, const std::string& machine,
   return entry;
 }
 
-void append_diagnostic(const HaltLines& lines) {
+void append_diagnostic(const HaltLines& lines, std::string_view raised_at) {
   platform::Files* files = platform::services().files;
   if (!files) return;
   const SystemState& state = system_state();
   try {
     const std::vector<std::string> open = state.open_files ? state.open_files() : data_files_present(*files);
-    append(*files, diagnostic_entry(lines, state.machine_description, open));
+    append(*files, diagnostic_entry(lines, raised_at, state.machine_description, open));
   } catch (const platform::ProgramAbort&) {
     // Abort on the critical-error prompt while writing: the entry is lost,
     // the halt goes on.

@@ -28,9 +28,6 @@ constexpr int kAreaTop = 10, kAreaBottom = 17, kAreaLeft = 12, kAreaWidth = 59;
 constexpr int kAreaPageRows = 8;
 constexpr int kPromptRow = 18, kPromptColumn = 29;
 constexpr std::string_view kPrompt = "Press any key to continue";
-constexpr int kInternalTextCode = 999;
-constexpr int kSharingViolation = 32;
-constexpr int kLastOsErrorWithText = 18;
 
 std::string date_text(const platform::DateTime& t) {
   char buffer[32];
@@ -47,20 +44,28 @@ std::string time_text(const platform::DateTime& t) {
   return buffer;
 }
 
-std::string code_text(int code, std::string_view internal_text, int last_os_error) {
-  if (code == kInternalTextCode) return std::string(internal_text);
-  if (code == last_os_error && code > kLastOsErrorWithText) return std::string(storage::os_error_text(code));
-  if (code < 0 || code > 67) return "** INTERNAL ERROR **";
+// Line 3's text: a code that came from the operating system (it equals the
+// last operating-system error and lies beyond the shared numbers) has that
+// system's meaning; 999 the supplied text; beyond the table an internal error.
+std::string code_text(storage::ErrorCode code, std::string_view internal_text,
+                      platform::OsError last_os_error) {
+  if (code == storage::kSuppliedText) return std::string(internal_text);
+  if (int{code} == int{last_os_error} && code > storage::kLastOsCode)
+    return std::string(storage::os_error_text(last_os_error));
+  if (!storage::error_info(code)) return "** INTERNAL ERROR **";
   return std::string(storage::error_text(code));
 }
 
-std::string os_error_line(int code, int last) {
+std::string os_error_line(storage::ErrorCode code, platform::OsError last) {
   std::string line = "DOS ERROR :";
-  if (last == kSharingViolation) return line + "32 SHARING VIOLATION";
-  if (last == code) return line + "0 ";
-  line += std::to_string(last) + " ";
-  if (last >= 0 && last <= kLastOsErrorWithText) return line + std::string(storage::error_text(last));
-  return line + "UNKNOWN DOS ERROR";
+  if (last == platform::kSharingViolation)
+    return line + std::to_string(int{last}) + " " +
+           std::string(storage::error_text(storage::kSharingViolation));
+  if (int{last} == int{code}) return line + "0 ";
+  line += std::to_string(int{last}) + " ";
+  if (last >= 0 && last <= int{storage::kLastOsCode})
+    return line + std::string(storage::error_text(storage::os_code(last)));
+  return line + std::string(storage::error_text(storage::kUnknownDosError));
 }
 
 void blank_prompt_row() { write_text(kPromptRow, kColumn + 1, std::string(kColumns - 2, ' ')); }
@@ -104,14 +109,14 @@ void write_lines(const HaltLines& lines) {
 
 }  // namespace
 
-HaltLines halt_lines(int code, std::string_view location, const platform::DateTime& now, int last_os_error,
-                     std::string_view internal_text) {
+HaltLines halt_lines(storage::ErrorCode code, std::string_view location, const platform::DateTime& now,
+                     platform::OsError last_os_error, std::string_view internal_text) {
   return {std::string(kVersionText) + " " + date_text(now) + " " + time_text(now), std::string(location),
-          "ERROR CODE:" + std::to_string(code) + " " + code_text(code, internal_text, last_os_error),
+          "ERROR CODE:" + std::to_string(int{code}) + " " + code_text(code, internal_text, last_os_error),
           os_error_line(code, last_os_error)};
 }
 
-void halt_handler(int code, const std::string& location) {
+void halt_handler(const storage::ProgramHalt& stop) {
   SystemState& state = system_state();
   if (state.halting) return;  // a failure while halting: the halt already under way ends the program
   struct Halting {
@@ -121,8 +126,8 @@ void halt_handler(int code, const std::string& location) {
   } halting(state.halting);
   platform::DateTime now;
   if (platform::Clock* clock = platform::services().clock) now = clock->now();
-  const HaltLines lines =
-      halt_lines(code, location, now, platform::last_os_error(), state.internal_error_text);
+  const HaltLines lines = halt_lines(
+      stop.code, stop.text, now, storage::as_os_error(platform::last_os_error()), state.internal_error_text);
 
   std::optional<screen::SavedCells> window;
   {
@@ -133,7 +138,7 @@ void halt_handler(int code, const std::string& location) {
     write_lines(lines);
     window.emplace(covered_area(kWindow));
   }
-  append_diagnostic(lines);
+  append_diagnostic(lines, storage::where_text(stop.where));
 
   // On the way out the window is shown again until a key is pressed.
   window->put_back();
@@ -144,7 +149,7 @@ void halt_handler(int code, const std::string& location) {
 
 void internal_halt(const std::string& location, const std::string& message) {
   system_state().internal_error_text = message;
-  storage::halt(location, kInternalTextCode);
+  storage::halt(location, storage::kSuppliedText);
 }
 
 }  // namespace sys

@@ -6,6 +6,9 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "platform/files.h"
+#include "storage/error_codes.h"
+#include "storage/halt.h"
 
 namespace sys {
 
@@ -15,11 +18,11 @@ using HaltLines = std::array<std::string, 4>;
 // (12-hour clock with AM/PM); line 2: the location; line 3: the error code
 // and its text; line 4: the last operating-system error and its text.
 // `internal_text` is the text of code 999.
-HaltLines halt_lines(int code, std::string_view location, const platform::DateTime& now, int last_os_error,
-                     std::string_view internal_text);
+HaltLines halt_lines(storage::ErrorCode code, std::string_view location, const platform::DateTime& now,
+                     platform::OsError last_os_error, std::string_view internal_text);
 
 // storage::halt()'s handler: shows the window with the lines, appends them
 // to the diagnostic file and waits for a key on the way out.
-void halt_handler(int code, const std::string& location);
+void halt_handler(const storage::ProgramHalt& stop);
 
 }  // namespace sys

@@ -22,7 +22,7 @@ class HaltWindowTest : public ::testing::Test, public SystemWorld {
   }
 
   // Halts and returns what ProgramHalt carried.
-  storage::ProgramHalt halt(const std::string& text, int code) {
+  storage::ProgramHalt halt(const std::string& text, storage::ErrorCode code) {
     try {
       storage::halt(text, code);
     } catch (const storage::ProgramHalt& h) {
@@ -45,7 +45,7 @@ const std::string kPromptRow = framed(blanks(18) + "Press any key to continue" +
 TEST_F(HaltWindowTest, WindowCellByCellThenProgramHaltAfterTheKey) {
   record_waits();
   keyboard.add({'x'});
-  const storage::ProgramHalt h = halt("/mem/INVENTRY.DAT", 36);
+  const storage::ProgramHalt h = halt("/mem/INVENTRY.DAT", storage::kInvalidDataFile);
   EXPECT_EQ(h.code, 36);
   EXPECT_EQ(h.text, "/mem/INVENTRY.DAT");
   EXPECT_EQ(keyboard.keys_left(), 0u);
@@ -84,12 +84,14 @@ TEST_F(HaltWindowTest, LinesAndTheirRules) {
                             TimeCase{12, 0, "INVENTORY 1.0  3/07/24 12:00 PM"},
                             TimeCase{13, 5, "INVENTORY 1.0  3/07/24  1:05 PM"},
                             TimeCase{23, 59, "INVENTORY 1.0  3/07/24 11:59 PM"}}) {
-    EXPECT_EQ(halt_lines(36, "", at(c.hour, c.minute), 0, "")[0], c.line1);
+    EXPECT_EQ(halt_lines(storage::kInvalidDataFile, "", at(c.hour, c.minute), platform::kOk, "")[0], c.line1);
   }
-  EXPECT_EQ(halt_lines(36, "", {.year = 1999, .month = 12, .day = 31}, 0, "")[0],
-            "INVENTORY 1.0 12/31/99  0:00 AM");
-  EXPECT_EQ(halt_lines(36, "", {.year = 2000, .month = 1, .day = 2}, 0, "")[0],
-            "INVENTORY 1.0  1/02/00  0:00 AM");
+  EXPECT_EQ(
+      halt_lines(storage::kInvalidDataFile, "", {.year = 1999, .month = 12, .day = 31}, platform::kOk, "")[0],
+      "INVENTORY 1.0 12/31/99  0:00 AM");
+  EXPECT_EQ(
+      halt_lines(storage::kInvalidDataFile, "", {.year = 2000, .month = 1, .day = 2}, platform::kOk, "")[0],
+      "INVENTORY 1.0  1/02/00  0:00 AM");
 
   struct CodeCase {
     int code, last_os_error;
@@ -113,8 +115,8 @@ TEST_F(HaltWindowTest, LinesAndTheirRules) {
       {999, 0, "ERROR CODE:999 OPERAND OF THE WRONG KIND", "DOS ERROR :0 "},
   };
   for (const CodeCase& c : cases) {
-    const HaltLines lines =
-        halt_lines(c.code, "ERROR IN NEXT", at(9, 0), c.last_os_error, "OPERAND OF THE WRONG KIND");
+    const HaltLines lines = halt_lines(storage::ErrorCode(c.code), "ERROR IN NEXT", at(9, 0),
+                                       platform::OsError(c.last_os_error), "OPERAND OF THE WRONG KIND");
     EXPECT_EQ(lines[1], "ERROR IN NEXT");
     EXPECT_EQ(lines[2], c.line3) << c.code;
     EXPECT_EQ(lines[3], c.line4) << c.code << " " << c.last_os_error;
@@ -129,7 +131,7 @@ TEST_F(HaltWindowTest, LongLinesScrollAndPauseAfterEveryEightRows) {
   platform::set_last_os_error(5);
   record_waits();
   keyboard.add({'x', 'y'});
-  halt(location, 36);
+  halt(location, storage::kInvalidDataFile);
 
   ASSERT_EQ(waits.size(), 2u);
   const platform::CellGrid& first = waits[0];  // after eight rows
@@ -157,10 +159,15 @@ TEST_F(HaltWindowTest, DiagnosticFileIsAppendedEvenWithoutAKey) {
   clock.set({.year = 2024, .month = 11, .day = 30, .hour = 0, .minute = 5});
 
   // No key is scripted: the halt still ends with ProgramHalt.
-  EXPECT_EQ(halt("ERROR IN OPEN", 47).code, 47);
+  const storage::ProgramHalt first = halt("ERROR IN OPEN", storage::kInvalidRecordDeclaration);
+  EXPECT_EQ(first.code, 47);
   set_open_files_source([] { return std::vector<std::string>{"/data/VENDORS.DAT", "/data/VENDORS.K01"}; });
   platform::set_last_os_error(32);
-  halt("/data/VENDORS.DAT :32", 64);
+  const storage::ProgramHalt second = halt("/data/VENDORS.DAT :32", storage::kSharingViolation);
+  // Both came through the fixture's halt(), whose line each entry names.
+  const std::string at = "At: " + storage::where_text(first.where) + "\n";
+  EXPECT_EQ(storage::where_text(second.where), storage::where_text(first.where));
+  EXPECT_TRUE(at.starts_with("At: src/system/halt_window_test.cpp:")) << at;
 
   const std::vector<uint8_t>& bytes = files.bytes("/mem/INVENTRY.ERR");
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
@@ -168,21 +175,23 @@ TEST_F(HaltWindowTest, DiagnosticFileIsAppendedEvenWithoutAKey) {
             "INVENTORY 1.0 11/30/24  0:05 AM\n"
             "ERROR IN OPEN\n"
             "ERROR CODE:47 INVALID RECORD DECLARATION\n"
-            "DOS ERROR :0 \n"
-            "Machine: x86_64; Linux 6.1\n"
-            "Open files:\n"
-            "  /mem/INVENTRY.DAT\n"
-            "  /mem/INVENTRY.K02\n"
-            "\n"
-            "INVENTORY 1.0 11/30/24  0:05 AM\n"
-            "/data/VENDORS.DAT :32\n"
-            "ERROR CODE:64 SHARING VIOLATION\n"
-            "DOS ERROR :32 SHARING VIOLATION\n"
-            "Machine: x86_64; Linux 6.1\n"
-            "Open files:\n"
-            "  /data/VENDORS.DAT\n"
-            "  /data/VENDORS.K01\n"
-            "\n");
+            "DOS ERROR :0 \n" +
+                at +
+                "Machine: x86_64; Linux 6.1\n"
+                "Open files:\n"
+                "  /mem/INVENTRY.DAT\n"
+                "  /mem/INVENTRY.K02\n"
+                "\n"
+                "INVENTORY 1.0 11/30/24  0:05 AM\n"
+                "/data/VENDORS.DAT :32\n"
+                "ERROR CODE:64 SHARING VIOLATION\n"
+                "DOS ERROR :32 SHARING VIOLATION\n" +
+                at +
+                "Machine: x86_64; Linux 6.1\n"
+                "Open files:\n"
+                "  /data/VENDORS.DAT\n"
+                "  /data/VENDORS.K01\n"
+                "\n");
 }
 
 TEST_F(HaltWindowTest, InternalHaltShowsItsOwnText) {
