@@ -205,12 +205,9 @@ class TableRun {
         case ColumnKind::kDate:
           screen::assign_slot_at(slot, bar_, static_cast<double>(r.get_long(*c.field)));
           break;
-        case ColumnKind::kExtendedPrice: {
-          const double price = r.get_decimal(storage::INV_PURCH_PRICE);
-          const double quantity = r.get_decimal(storage::INV_QUANTITY);
-          screen::assign_slot_at(slot, bar_, price * quantity);
+        case ColumnKind::kComputed:
+          screen::assign_slot_at(slot, bar_, c.compute(r));
           break;
-        }
       }
       ++slot;
     }
