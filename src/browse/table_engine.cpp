@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "browse/action_call.h"
 #include "browse/table_locator.h"
 #include "screen/direct_output.h"
 #include "screen/screen_model.h"
@@ -27,21 +28,20 @@ namespace {
 namespace k = screen::keys;
 using storage::ERROR_CODE;
 using storage::ERROR_TEXT;
-
-int16_t& ACTION() { return storage::globals().ACTION; }
+using Action = storage::Action;
 
 class TableRun {
  public:
   explicit TableRun(const TableDef& t) : t_(t), file_(*t.file), key_(*t.key), locator_(*t.key) {}
 
   void run(const screen::ScreenDef& def) {
-    const int saved_action = ACTION();
+    const Action saved_action = ACTION();
     auto screen = screen::OPEN_SCREEN(def);
     screen::HIDE_CURSOR();
     bar_ = 1;
     list_row_ = screen::FIELD_ROW(2);
     list_col_ = screen::FIELD_COL(2);
-    if (ACTION() == 4) {
+    if (ACTION() == Action::kLookup) {
       storage::SET(key_, key_);
       storage::NEXT(file_);
       target_ = static_cast<int32_t>(storage::POINTER(file_));
@@ -56,15 +56,14 @@ class TableRun {
     for (;;) {
       sys::check_break();
       rows_shown_ = std::min<int>(records(), t_.page_rows);
-      ACTION() = static_cast<int16_t>(saved_action);
+      ACTION() = saved_action;
       target_ = 0;
       if (records() == 0) {
         // An empty file never shows an empty list: add at once, or leave.
         storage::CLEAR(file_);
-        ACTION() = 1;
-        t_.update();
+        call_with_action(Action::kAdd, t_.update);
         if (records() == 0) {
-          ACTION() = static_cast<int16_t>(saved_action);  // as on every other way out
+          ACTION() = saved_action;  // as on every other way out
           return;
         }
         storage::SET(key_);
@@ -234,29 +233,23 @@ class TableRun {
     switch (key) {
       case k::kIns:
         storage::CLEAR(file_);
-        ACTION() = 1;
-        t_.update();
-        if (ACTION() == 0) reposition();
+        if (call_with_action(Action::kAdd, t_.update) == Action::kNone) reposition();
         return true;
       case k::kEnter:
       case k::kCtrlEnter:
         reread_bar_row();
-        if (ACTION() == 4 && key == k::kEnter) {
-          ACTION() = 0;
+        if (ACTION() == Action::kLookup && key == k::kEnter) {
+          ACTION() = Action::kNone;  // the row is chosen
           return false;
         }
-        ACTION() = 2;
-        t_.update();
-        if (ACTION() == 0)
+        if (call_with_action(Action::kChange, t_.update) == Action::kNone)
           reposition();
         else
           storage::SKIP(file_, rows_shown_ - bar_);
         return true;
       case k::kDel:
         reread_bar_row();
-        ACTION() = 3;
-        t_.update();
-        if (ACTION() == 0) {
+        if (call_with_action(Action::kDelete, t_.update) == Action::kNone) {
           storage::SKIP(file_, -bar_);
           page_fill();
         } else {
