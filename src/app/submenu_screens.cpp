@@ -7,6 +7,7 @@
 #include <array>
 #include <string_view>
 
+#include "app/menu_rows.h"
 #include "app/menu_screens.h"
 
 namespace app {
@@ -23,8 +24,8 @@ constexpr int kFrameArea = 0x0E;
 constexpr int kShadow = 0x04;
 constexpr int kBar = 0x20;
 
-constexpr screen::Item item(int row, int column, std::string_view text) {
-  return menu_item(row, column, text, 0, kBar, kColourBeneath);
+constexpr screen::Item item(const MenuRow& r) {
+  return menu_item(r.row, r.column, r.label, 0, kBar, kColourBeneath);
 }
 
 // The frame of a window of `rows` x `columns`: the frame area in rows
@@ -55,61 +56,50 @@ constexpr std::array<screen::Item, N + M> join(const std::array<screen::Item, N>
   return out;
 }
 
-constexpr auto kInventoryItems =
+constexpr auto kInventoryItems = with_rows(
     join(frame(18, 38, "\xC9\xFF\xCD\x22\xBB"sv, "\xCC\xFF\xCD\x22\xB9"sv, "\xC8\xFF\xCD\x22\xBC"sv),
          std::array{
              text(3, 11, "INVENTORY MENU", 0, kColourBeneath),
              stop_field(15, 16),
-             menu_field(15, 16, 5),
-             item(7, 5, "INVENTORY BY PRODUCT NUMBER"),
-             item(9, 3, "INVENTORY BY PRODUCT DESCRIPTION"),
-             item(11, 7, "INVENTORY BY CATEGORY"),
-             item(13, 7, "INVENTORY BY LOCATION"),
-             item(15, 16, "EXIT"),
-         });
+             menu_field(15, 16, std::size(kInventoryRows)),
+         }),
+    kInventoryRows, item);
 
-constexpr auto kLocationsItems =
+constexpr auto kLocationsItems = with_rows(
     join(frame(12, 32, "\xC9\xFF\xCD\x1C\xBB"sv, "\xCC\xFF\xCD\x1C\xB9"sv, "\xC8\xFF\xCD\x1C\xBC"sv),
          std::array{
              text(3, 9, "LOCATIONS MENU", 0, kColourBeneath),
              stop_field(9, 13),
-             menu_field(9, 13, 2),
-             item(7, 7, "DISPLAY LOCATIONS"),
-             item(9, 13, "EXIT"),
-         });
+             menu_field(9, 13, std::size(kLocationsRows)),
+         }),
+    kLocationsRows, item);
 
-constexpr auto kCategoryItems =
+constexpr auto kCategoryItems = with_rows(
     join(frame(12, 34, "\xC9\xFF\xCD\x1E\xBB"sv, "\xCC\xFF\xCD\x1E\xB9"sv, "\xC8\xFF\xCD\x1E\xBC"sv),
          std::array{
              text(3, 10, "CATEGORY MENU", 0, kColourBeneath),
              stop_field(9, 14),
-             menu_field(9, 14, 2),
-             item(7, 7, "DISPLAY CATEGORIES"),
-             item(9, 14, "EXIT"),
-         });
+             menu_field(9, 14, std::size(kCategoryRows)),
+         }),
+    kCategoryRows, item);
 
-constexpr auto kVendorsItems =
+constexpr auto kVendorsItems = with_rows(
     join(frame(14, 34, "\xC9\xFF\xCD\x1E\xBB"sv, "\xCC\xFF\xCD\x1E\xB9"sv, "\xC8\xFF\xCD\x1E\xBC"sv),
          std::array{
              text(3, 10, "VENDORS MENU", 0, kColourBeneath),
              stop_field(11, 14),
-             menu_field(11, 14, 3),
-             item(7, 9, "DISPLAY VENDORS"),
-             item(9, 9, "DISPLAY CONTACTS"),
-             item(11, 14, "EXIT"),
-         });
+             menu_field(11, 14, std::size(kVendorsRows)),
+         }),
+    kVendorsRows, item);
 
-constexpr auto kReportsItems =
+constexpr auto kReportsItems = with_rows(
     join(frame(16, 39, "\xC9\xFF\xCD\x23\xBB"sv, "\xCC\xFF\xCD\x23\xB9"sv, "\xC8\xFF\xCD\x23\xBC"sv),
          std::array{
              text(3, 13, "REPORTS MENU", 0, kColourBeneath),
              stop_field(13, 17),
-             menu_field(13, 17, 4),
-             item(7, 3, "PRINT INVENTORY BY PRODUCT NUMBER"),
-             item(9, 6, "PRINT INVENTORY BY LOCATION"),
-             item(11, 11, "PRINT VENDOR LIST"),
-             item(13, 17, "EXIT"),
-         });
+             menu_field(13, 17, std::size(kReportsRows)),
+         }),
+    kReportsRows, item);
 
 constexpr screen::ScreenDef pop_up(int row, int column, int rows, int columns,
                                    std::span<const screen::Item> items) {
