@@ -12,9 +12,9 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "report/printer_output.h"
 #include "report/record_source.h"
@@ -39,7 +39,8 @@ struct Reports {
   PrinterOutput output;
   int32_t report_date = 0;  // a day number
   // By definition, in the order of first use; a report has a few of them.
-  std::vector<std::pair<const ReportVariable*, screen::PictureVariable>> variables;
+  // A deque, so a value made later leaves the references to others valid.
+  std::deque<std::pair<const ReportVariable*, screen::PictureVariable>> variables;
   // Called after each test of a report procedure's loop (where a pending
   // Ctrl-Break is acted on); null: nothing to check.
   void (*break_check)() = nullptr;

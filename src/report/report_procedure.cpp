@@ -13,8 +13,10 @@ void read(const ReportProcedureDef& procedure, RecordSource& source, bool& end) 
 }
 
 void accumulate(const ReportProcedureDef& procedure) {
-  for (const Accumulation& a : procedure.accumulations)
-    variable(*a.total).add(a.addend ? variable(*a.addend).value() : a.constant);
+  for (const Accumulation& a : procedure.accumulations) {
+    const double addend = a.addend ? variable(*a.addend).value() : a.constant;
+    variable(*a.total).add(addend);
+  }
 }
 
 }  // namespace
