@@ -39,9 +39,9 @@ void run_menu(const MenuDef& menu) {
         // CHOSEN_ITEM 0: no choice.
         const int chosen = screen::CHOSEN_ITEM();
         if (chosen < 1 || chosen > static_cast<int>(menu.rows.size())) continue;
-        const Procedure procedure = menu.rows[static_cast<size_t>(chosen - 1)].procedure;
-        if (!procedure) return;  // EXIT
-        procedure();
+        const MenuRow& row = menu.rows[static_cast<size_t>(chosen - 1)];
+        if (row.exits) return;
+        row.procedure();
       }
     }
   }
