@@ -4,7 +4,7 @@
 // shadow. Colour areas paint the boxes and shadows first; the texts drawn
 // over them take the colour beneath their first cell.
 
-#include <array>
+#include <iterator>
 #include <string_view>
 
 #include "app/menu_rows.h"
@@ -31,7 +31,7 @@ constexpr int kUpperBox = 0x4F;   // white on red
 constexpr int kUpperShadow = 0x3A;
 constexpr int kHelpBox = 0x6F;  // white on brown
 
-constexpr auto kDrawing = std::to_array<screen::Item>({
+constexpr screen::Item kDrawing[] = {
     // Repeat groups: 1 the 23 inner rows; 2 the five inner rows of a box;
     // 3 to 6 the rows of the shadows' right edges.
     repeat_group(23, 1, 1, 0),
@@ -95,17 +95,20 @@ constexpr auto kDrawing = std::to_array<screen::Item>({
     text(18, 50, "THROUGHOUT THE SYSTEM", 0, kColourBeneath),
     text(15, 75, "\xB1\xB1", 0, kColourBeneath).in_group(6),
     text(21, 47, "\xFF\xB1\x1E"sv, 0, kCoded),
-
-    stop_field(18, 71),
-    menu_field(18, 71, std::size(kMainRows)),
-});
+};
 
 // The items are in the menu box's colour, the bar that colour reversed.
 constexpr screen::Item item(const MenuRow& r) {
   return menu_item(r.row, r.column, r.label, kMenuBox, 0, kReverseHighlight);
 }
 
-constexpr auto kItems = with_rows(kDrawing, kMainRows, item);
+// The drawing, then the two fields and the items.
+constexpr auto kItems = screen::exact_items<[] {
+  screen::ItemList<std::size(kDrawing) + 2 + std::size(kMainRows)> l;
+  for (const screen::Item& it : kDrawing) l.add(it);
+  add_menu(l, {18, 71}, kMainRows, item);
+  return l;
+}>();
 
 }  // namespace
 

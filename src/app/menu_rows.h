@@ -5,7 +5,6 @@
 // from these rows and the menu loop calls their procedures, so an item
 // cannot be added without its procedure.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -14,6 +13,7 @@
 #include "app/menus.h"
 #include "browse/procedures.h"
 #include "report/procedures.h"
+#include "screen/frame_items.h"
 #include "screen/screen_def.h"
 
 namespace app {
@@ -84,16 +84,20 @@ static_assert(calls_then_exits(kMainRows) && calls_then_exits(kInventoryRows) &&
               calls_then_exits(kLocationsRows) && calls_then_exits(kCategoryRows) &&
               calls_then_exits(kVendorsRows) && calls_then_exits(kReportsRows));
 
-// A menu screen's items: its drawing and its two fields (the menu field for
-// M items last), then one menu item per row, made by `item`.
-template <size_t N, size_t M>
-constexpr std::array<screen::Item, N + M> with_rows(const std::array<screen::Item, N>& drawing,
-                                                    const MenuRow (&rows)[M],
-                                                    screen::Item (*item)(const MenuRow&)) {
-  std::array<screen::Item, N + M> out{};
-  for (size_t i = 0; i < N; ++i) out[i] = drawing[i];
-  for (size_t i = 0; i < M; ++i) out[N + i] = item(rows[i]);
-  return out;
+// A window position.
+struct Place {
+  int row;
+  int column;
+};
+
+// Adds a menu's two fields, both at `fields` (the stop field, then the menu
+// field for the rows' items), and one menu item per row, made by `item`.
+template <size_t N>
+constexpr void add_menu(screen::ItemList<N>& l, Place fields, std::span<const MenuRow> rows,
+                        screen::Item (*item)(const MenuRow&)) {
+  l.add(screen::def::stop_field(fields.row, fields.column));
+  l.add(screen::def::menu_field(fields.row, fields.column, static_cast<int>(rows.size())));
+  for (const MenuRow& r : rows) l.add(item(r));
 }
 
 }  // namespace app

@@ -20,7 +20,7 @@ struct ScreenWorld {
   platform::ScriptedKeyboard keyboard;
   platform::RecordingSpeaker speaker;
   platform::ServicesScope services{{.terminal = &terminal, .keyboard = &keyboard, .speaker = &speaker}};
-  ScreenScope screen;
+  ScreenScope screen_scope;
 
   // 1-based whole-screen rows, as the terminal shows them.
   std::string row_text(int row) const { return platform::dump_row(terminal.cells(), row - 1); }
