@@ -2,12 +2,10 @@
 // `invtool check`: verifies every data file and key file present in the
 // installed file services, read-only.
 //
-// Per data file: header against the declaration (signature, attributes, the
-// catalogue tables), file length, status bytes, the free chain covering
-// exactly the deleted slots and the deleted count, highest and lowest record
-// number in use. Per key file: the key file invariants (storage/key_check.h),
-// and that the key holds exactly the live records with non-empty key values,
-// each with its record's image.
+// Per data file: the data file invariants (storage/data_check.h). Per key
+// file: the key file invariants (storage/key_check.h), and that the key
+// holds exactly the live records with non-empty key values, each with its
+// record's image. This file only formats what those checkers find.
 //
 // It never stops the program and never writes: every problem becomes a line
 // of the report.

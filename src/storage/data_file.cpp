@@ -71,7 +71,9 @@ class In {
   const uint8_t* p_;
 };
 
-std::vector<uint8_t> encode_header(const DataHeader& h) {
+}  // namespace
+
+std::vector<uint8_t> encode_data_header(const DataHeader& h) {
   std::vector<uint8_t> b;
   b.reserve(kHeaderLength);
   Out o(b);
@@ -85,7 +87,7 @@ std::vector<uint8_t> encode_header(const DataHeader& h) {
   return b;
 }
 
-DataHeader decode_header(const uint8_t* p) {
+DataHeader decode_data_header(const uint8_t* p) {
   DataHeader h;
   In i(p);
   h.signature = i.u16();
@@ -114,6 +116,8 @@ DataHeader decode_header(const uint8_t* p) {
   return h;
 }
 
+namespace {
+
 std::vector<uint8_t> field_table(const FileDef& def) {
   std::vector<uint8_t> b;
   Out o(b);
@@ -135,12 +139,24 @@ std::vector<uint8_t> key_entry(const KeyDef& key) {
   return b;
 }
 
-std::string io_text(const std::string& path, int error) { return path + " :" + std::to_string(error); }
+}  // namespace
 
-// A status byte this program writes: added, perhaps changed, perhaps deleted.
+std::vector<uint8_t> declared_tables(const FileDef& def) {
+  std::vector<uint8_t> b = field_table(def);
+  for (const KeyDef* key : def.keys) {
+    std::vector<uint8_t> entry = key_entry(*key);
+    b.insert(b.end(), entry.begin(), entry.end());
+  }
+  return b;
+}
+
 bool written_status(uint8_t status) {
   return (status & kSlotAdded) && (status & ~(kSlotAdded | kSlotChanged | kSlotDeleted)) == 0;
 }
+
+namespace {
+
+std::string io_text(const std::string& path, int error) { return path + " :" + std::to_string(error); }
 
 void sleep_one_second() { std::this_thread::sleep_for(std::chrono::seconds(1)); }
 
@@ -153,7 +169,7 @@ DataHeader read_header(platform::File& file, std::string_view stop_text) {
   platform::IoResult r = file.read_at(0, bytes, sizeof bytes);
   if (r.error) halt(io_text(file.path(), r.error), r.error);
   if (r.bytes < sizeof bytes) halt(std::string(stop_text), kInvalidDataFile);
-  DataHeader h = decode_header(bytes);
+  DataHeader h = decode_data_header(bytes);
   if (h.signature != kDataSignature) halt(std::string(stop_text), kInvalidDataFile);
   return h;
 }
@@ -321,18 +337,18 @@ bool DataFile::reload_header() {
   platform::IoResult r = file_->read_at(0, bytes, sizeof bytes);
   if (r.error) os_halt(r.error);
   if (r.bytes < sizeof bytes) halt(path(), kInvalidDataFile);
-  const DataHeader h = decode_header(bytes);
+  const DataHeader h = decode_data_header(bytes);
   if (h.signature != kDataSignature || h.slot_length != header_.slot_length ||
       h.data_offset != header_.data_offset || h.key_count != header_.key_count)
     halt(path(), kInvalidDataFile);
-  if (encode_header(h) == encode_header(header_)) return false;
+  if (encode_data_header(h) == encode_data_header(header_)) return false;
   header_ = h;
   return true;
 }
 
 void DataFile::write_header() {
   header_.stamp = next_stamp(header_.stamp);
-  std::vector<uint8_t> b = encode_header(header_);
+  std::vector<uint8_t> b = encode_data_header(header_);
   write_exact(0, b.data(), b.size());
 }
 
@@ -518,7 +534,7 @@ int create_data_file(const FileDef& def, const std::string& path, const KeyWritt
   };
   DataHeader h = fresh_header(def);
   h.stamp = next_stamp(Stamp{});
-  uint64_t at = write(0, encode_header(h));
+  uint64_t at = write(0, encode_data_header(h));
   at = write(at, field_table(def));
   for (const KeyDef* key : def.keys) {
     at = write(at, key_entry(*key));

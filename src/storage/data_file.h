@@ -149,6 +149,19 @@ struct DataHeader {
 // The header of a freshly created file (counts and pointers 0, no stamp).
 DataHeader fresh_header(const FileDef& def);
 
+// The header's 85 bytes from its fields, and its fields from 85 bytes: the
+// one encoder and decoder of the layout above.
+std::vector<uint8_t> encode_data_header(const DataHeader& h);
+DataHeader decode_data_header(const uint8_t* bytes);
+
+// The field and key tables that follow the header of a file of `def`, as
+// CREATE writes them (data_offset(def) - kHeaderLength bytes).
+std::vector<uint8_t> declared_tables(const FileDef& def);
+
+// A status byte this program writes: kSlotAdded, perhaps with kSlotChanged
+// and kSlotDeleted, nothing else.
+bool written_status(uint8_t status);
+
 struct SlotPrefix {
   uint8_t status = 0;
   uint32_t link = 0;

@@ -80,87 +80,115 @@ class Checker {
     return true;
   }
 
+  // The tree level by level from the root, each level in the order the level
+  // above lists it; the header's totals are compared once all leaves are
+  // read. A node that cannot be placed in the tree ends the walk.
   void walk() {
     std::vector<Slot> level{{h_.root, 0, {}}};
-    std::set<uint32_t> seen;
-    uint64_t leaf_entries = 0;
-    std::vector<uint8_t> prev_image;
-    uint32_t prev_record = 0, first_record = 0, last_record = 0, last_leaf = 0;
-    bool any = false;
-
     for (int depth = 1; depth <= h_.levels; ++depth) {
-      const bool leaves = depth == h_.levels;
       std::vector<Slot> below;
-      for (size_t k = 0; k < level.size(); ++k) {
-        const Slot& slot = level[k];
-        const uint32_t page = slot.page;
-        if (page == 0 || page > h_.highest_page) {
-          report("level ", depth, ": page ", page, " outside 1..", h_.highest_page);
-          return;
-        }
-        if (!seen.insert(page).second) {
-          report("page ", page, ": reached twice");
-          return;
-        }
-        KeyNode node;
-        if (!read_node(page, node)) return;
-        const int n = node.count();
-        if (n > h_.max_entries) {
-          report("page ", page, ": ", n, " entries, more than M = ", int{h_.max_entries});
-          return;
-        }
-        if (n == 0 && !(depth == 1 && leaves)) report("page ", page, ": empty node");
-        const uint32_t want_prev = k == 0 ? 0 : level[k - 1].page;
-        const uint32_t want_next = k + 1 == level.size() ? 0 : level[k + 1].page;
-        if (node.prev() != want_prev)
-          report("page ", page, ": previous ", node.prev(), ", expected ", want_prev);
-        if (node.next() != want_next) report("page ", page, ": next ", node.next(), ", expected ", want_next);
-        if (node.parent() != slot.parent)
-          report("page ", page, ": parent ", node.parent(), ", expected ", slot.parent);
-        if (depth > 1 && n > 0 && std::memcmp(node.image(n - 1, es_), slot.high.data(), kl_) != 0)
-          report("page ", slot.parent, ": entry for page ", page, " does not hold its last image");
-
-        for (int i = 0; i < n; ++i) {
-          const uint8_t* image = node.image(i, es_);
-          const uint32_t number = node.number(i, es_);
-          if (!leaves) {
-            below.push_back({number, page, std::vector<uint8_t>(image, image + kl_)});
-            continue;
-          }
-          std::span<const uint8_t> img(image, kl_);
-          if ((h_.flags & kKeyKeepEmpty) == 0 && key_image_is_empty(key_, img))
-            report("page ", page, " entry ", i, ": empty image stored");
-          if (any) {
-            int c = std::memcmp(prev_image.data(), image, kl_);
-            if (c > 0 || (c == 0 && prev_record >= number))
-              report("page ", page, " entry ", i, ": out of order (record ", number, " after ", prev_record,
-                     ")");
-            if (c == 0 && (h_.flags & kKeyDuplicates) == 0)
-              report("page ", page, " entry ", i, ": duplicate image in a unique key");
-          } else {
-            first_record = number;
-          }
-          any = true;
-          prev_image.assign(image, image + kl_);
-          prev_record = last_record = number;
-          ++leaf_entries;
-        }
-        if (leaves) last_leaf = page;
-      }
-      if (!leaves && below.empty()) {
+      if (!walk_level(depth, level, below)) return;
+      if (depth < h_.levels && below.empty()) {
         report("level ", depth + 1, ": no nodes below the inner level");
         return;
       }
       level = std::move(below);
     }
+    check_totals();
+  }
 
-    if (leaf_entries != h_.entries)
-      report("header: ", h_.entries, " entries, the leaves hold ", leaf_entries);
-    if (h_.first_record != first_record)
-      report("header: first record ", h_.first_record, ", expected ", first_record);
-    if (h_.last_record != last_record)
-      report("header: last record ", h_.last_record, ", expected ", last_record);
-    if (h_.last_leaf != last_leaf) report("header: last leaf ", h_.last_leaf, ", expected ", last_leaf);
+  // Checks the nodes of one level and collects the slots of the level below.
+  bool walk_level(int depth, const std::vector<Slot>& level, std::vector<Slot>& below) {
+    const bool leaves = depth == h_.levels;
+    for (size_t k = 0; k < level.size(); ++k) {
+      KeyNode node;
+      if (!load_node(depth, level[k], node)) return false;
+      check_node(depth, level, k, node);
+      if (leaves) {
+        check_leaf_entries(node);
+        last_leaf_ = node.page;
+      } else {
+        collect_children(node, below);
+      }
+    }
+    return true;
+  }
+
+  // Reads the node `slot` points to: a page of the tree not reached before,
+  // holding at most M entries (N1, N2). False ends the walk.
+  bool load_node(int depth, const Slot& slot, KeyNode& node) {
+    const uint32_t page = slot.page;
+    if (page == 0 || page > h_.highest_page) {
+      report("level ", depth, ": page ", page, " outside 1..", h_.highest_page);
+      return false;
+    }
+    if (!seen_.insert(page).second) {
+      report("page ", page, ": reached twice");
+      return false;
+    }
+    if (!read_node(page, node)) return false;
+    if (node.count() > h_.max_entries) {
+      report("page ", page, ": ", node.count(), " entries, more than M = ", int{h_.max_entries});
+      return false;
+    }
+    return true;
+  }
+
+  // The node `k` of its level against its place in the tree (N2 to N5).
+  void check_node(int depth, const std::vector<Slot>& level, size_t k, const KeyNode& node) {
+    const Slot& slot = level[k];
+    const uint32_t page = node.page;
+    const int n = node.count();
+    if (n == 0 && !(depth == 1 && depth == h_.levels)) report("page ", page, ": empty node");
+    const uint32_t want_prev = k == 0 ? 0 : level[k - 1].page;
+    const uint32_t want_next = k + 1 == level.size() ? 0 : level[k + 1].page;
+    if (node.prev() != want_prev) report("page ", page, ": previous ", node.prev(), ", expected ", want_prev);
+    if (node.next() != want_next) report("page ", page, ": next ", node.next(), ", expected ", want_next);
+    if (node.parent() != slot.parent)
+      report("page ", page, ": parent ", node.parent(), ", expected ", slot.parent);
+    if (depth > 1 && n > 0 && std::memcmp(node.image(n - 1, es_), slot.high.data(), kl_) != 0)
+      report("page ", slot.parent, ": entry for page ", page, " does not hold its last image");
+  }
+
+  void collect_children(const KeyNode& node, std::vector<Slot>& below) {
+    for (int i = 0; i < node.count(); ++i) {
+      const uint8_t* image = node.image(i, es_);
+      below.push_back({node.number(i, es_), node.page, std::vector<uint8_t>(image, image + kl_)});
+    }
+  }
+
+  // Leaf entries in the order read across the level (E1 to E3).
+  void check_leaf_entries(const KeyNode& node) {
+    for (int i = 0; i < node.count(); ++i) {
+      const uint8_t* image = node.image(i, es_);
+      const uint32_t number = node.number(i, es_);
+      if ((h_.flags & kKeyKeepEmpty) == 0 && key_image_is_empty(key_, std::span<const uint8_t>(image, kl_)))
+        report("page ", node.page, " entry ", i, ": empty image stored");
+      if (leaf_entries_ > 0) {
+        int c = std::memcmp(prev_image_.data(), image, kl_);
+        if (c > 0 || (c == 0 && prev_record_ >= number))
+          report("page ", node.page, " entry ", i, ": out of order (record ", number, " after ", prev_record_,
+                 ")");
+        if (c == 0 && (h_.flags & kKeyDuplicates) == 0)
+          report("page ", node.page, " entry ", i, ": duplicate image in a unique key");
+      } else {
+        first_record_ = number;
+      }
+      prev_image_.assign(image, image + kl_);
+      prev_record_ = last_record_ = number;
+      ++leaf_entries_;
+    }
+  }
+
+  // The header's totals against the leaves (H3).
+  void check_totals() {
+    if (leaf_entries_ != h_.entries)
+      report("header: ", h_.entries, " entries, the leaves hold ", leaf_entries_);
+    if (h_.first_record != first_record_)
+      report("header: first record ", h_.first_record, ", expected ", first_record_);
+    if (h_.last_record != last_record_)
+      report("header: last record ", h_.last_record, ", expected ", last_record_);
+    if (h_.last_leaf != last_leaf_) report("header: last leaf ", h_.last_leaf, ", expected ", last_leaf_);
   }
 
   platform::File& file_;
@@ -170,6 +198,11 @@ class Checker {
   KeyHeader h_;
   int es_ = 0;
   int kl_ = 0;
+  // Gathered by the walk.
+  std::set<uint32_t> seen_;
+  uint64_t leaf_entries_ = 0;
+  std::vector<uint8_t> prev_image_;
+  uint32_t prev_record_ = 0, first_record_ = 0, last_record_ = 0, last_leaf_ = 0;
 };
 
 }  // namespace

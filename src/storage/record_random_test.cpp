@@ -7,6 +7,7 @@
 #include <random>
 #include <set>
 
+#include "storage/data_check.h"
 #include "storage/engine_test_support.h"
 #include "storage/key_file.h"
 #include "storage/key_image.h"
@@ -302,6 +303,22 @@ class RecordRandomTest : public EngineWorld {
     for (size_t k = 0; k < m.keys.size(); ++k) ASSERT_EQ(RECORDS(*def.keys[k]), m.keys[k].size()) << what;
   }
 
+  // The data file keeps its invariants and holds the model's slots and
+  // live records.
+  void expect_data(Model& m, const std::string& what) {
+    const FileDef& def = *m.def;
+    int error = 0;
+    auto file = files_.open(path(std::string(def.name) + ".DAT"), platform::Access::kReadOnly, error);
+    ASSERT_TRUE(file) << what;
+    const DataCheck data = check_data_file(*file, def);
+    std::vector<std::string> problems;
+    for (const DataProblem& p : data.problems)
+      problems.push_back(std::to_string(p.invariant) + " at slot " + std::to_string(p.slot) + ": " + p.text);
+    ASSERT_EQ(problems, std::vector<std::string>{}) << what;
+    ASSERT_EQ(data.slot_count, m.slots) << what;
+    ASSERT_EQ(data.live, m.live.size()) << what;
+  }
+
   void expect_keys(Model& m, const std::string& what) {
     const FileDef& def = *m.def;
     ASSERT_EQ(check_keys(def), std::vector<std::string>{}) << what;
@@ -404,6 +421,7 @@ TEST_F(RecordRandomTest, EveryOperationAgreesWithTheModel) {
     ASSERT_EQ(got, expected) << what;
     ASSERT_EQ(ERROR_CODE(), expected) << what;
     ASSERT_NO_FATAL_FAILURE(expect_same(m, what));
+    ASSERT_NO_FATAL_FAILURE(expect_data(m, what));
     if (change) {
       ASSERT_NO_FATAL_FAILURE(expect_keys(m, what));
     }
