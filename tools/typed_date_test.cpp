@@ -30,7 +30,7 @@ class TypedDate : public browse::testing_world::BrowseWorld {
   std::string add_with_date(const std::string& date) {
     CLEAR(INVENTRY);
     GET(INVENTRY, 0);
-    globals().ACTION = 1;
+    globals().ACTION = Action::kAdd;
     keyboard.type("7");
     keyboard.add({k::kEnter});
     keyboard.type("TOOLS");
@@ -46,7 +46,7 @@ class TypedDate : public browse::testing_world::BrowseWorld {
     keyboard.type(date);
     keyboard.add({k::kEnter});
     EXPECT_EQ(run(browse::INV_UPDATE, {}), End::kReturned);
-    EXPECT_EQ(globals().ACTION, 0);
+    EXPECT_EQ(globals().ACTION, Action::kNone);
     std::ostringstream csv;
     EXPECT_EQ(dump_file(INVENTRY, nullptr, csv), "");
     const std::string text = csv.str();

@@ -4,8 +4,10 @@
 // shadow. Colour areas paint the boxes and shadows first; the texts drawn
 // over them take the colour beneath their first cell.
 
+#include <iterator>
 #include <string_view>
 
+#include "app/menu_rows.h"
 #include "app/menu_screens.h"
 
 namespace app {
@@ -29,7 +31,7 @@ constexpr int kUpperBox = 0x4F;   // white on red
 constexpr int kUpperShadow = 0x3A;
 constexpr int kHelpBox = 0x6F;  // white on brown
 
-constexpr screen::Item kItems[] = {
+constexpr screen::Item kDrawing[] = {
     // Repeat groups: 1 the 23 inner rows; 2 the five inner rows of a box;
     // 3 to 6 the rows of the shadows' right edges.
     repeat_group(23, 1, 1, 0),
@@ -93,16 +95,20 @@ constexpr screen::Item kItems[] = {
     text(18, 50, "THROUGHOUT THE SYSTEM", 0, kColourBeneath),
     text(15, 75, "\xB1\xB1", 0, kColourBeneath).in_group(6),
     text(21, 47, "\xFF\xB1\x1E"sv, 0, kCoded),
-
-    stop_field(18, 71),
-    menu_field(18, 71, 6),
-    menu_item(11, 15, "INVENTORY", kMenuBox, 0, kReverseHighlight),
-    menu_item(13, 15, "LOCATIONS", kMenuBox, 0, kReverseHighlight),
-    menu_item(15, 15, "CATEGORY", kMenuBox, 0, kReverseHighlight),
-    menu_item(17, 16, "VENDORS", kMenuBox, 0, kReverseHighlight),
-    menu_item(19, 16, "REPORTS", kMenuBox, 0, kReverseHighlight),
-    menu_item(21, 17, "EXIT", kMenuBox, 0, kReverseHighlight),
 };
+
+// The items are in the menu box's colour, the bar that colour reversed.
+constexpr screen::Item item(const MenuRow& r) {
+  return menu_item(r.row, r.column, r.label, kMenuBox, 0, kReverseHighlight);
+}
+
+// The drawing, then the two fields and the items.
+constexpr auto kItems = screen::exact_items<[] {
+  screen::ItemList<std::size(kDrawing) + 2 + std::size(kMainRows)> l;
+  for (const screen::Item& it : kDrawing) l.add(it);
+  add_menu(l, {18, 71}, kMainRows, item);
+  return l;
+}>();
 
 }  // namespace
 

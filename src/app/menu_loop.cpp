@@ -11,7 +11,6 @@ namespace keys = screen::keys;
 void run_menu(const MenuDef& menu) {
   auto guard = screen::OPEN_SCREEN(menu.screen);
   screen::HIDE_CURSOR();
-  const int exit_item = static_cast<int>(menu.choices.size()) + 1;
   for (;;) {
     screen::TRAP_KEYS();
     screen::TRAP_KEYS(keys::kCtrlEsc);
@@ -37,9 +36,12 @@ void run_menu(const MenuDef& menu) {
         // The stop field: reached by Esc in the menu.
         if (key == keys::kEsc) return;
       } else if (field == 2) {
+        // CHOSEN_ITEM 0: no choice.
         const int chosen = screen::CHOSEN_ITEM();
-        if (chosen == exit_item) return;
-        if (chosen >= 1 && chosen < exit_item) menu.choices[chosen - 1]();
+        if (chosen < 1 || chosen > static_cast<int>(menu.rows.size())) continue;
+        const MenuRow& row = menu.rows[static_cast<size_t>(chosen - 1)];
+        if (row.exits) return;
+        row.procedure();
       }
     }
   }

@@ -166,10 +166,12 @@ TEST_F(WindowsOverCallers, FormHelpsOverFormsOverTablesOverMenus) {
 
     const CellGrid menu = submenu_over(main_with_bar_on(m.main_row), m);
     const CellGrid table = browse::expected::paint_table(*t, &menu, 1);
-    const CellGrid form = browse::expected::paint_form(*f, 1, "Record will be Added", &table);
+    const CellGrid form =
+        browse::expected::paint_form(*f, storage::Action::kAdd, "Record will be Added", &table);
     // F1 ends the edit of the first field, which loses its highlight while
     // the help is up (it shows only where the help leaves it uncovered).
-    const CellGrid form_called = browse::expected::paint_form(*f, 1, "Record will be Added", &table, false);
+    const CellGrid form_called =
+        browse::expected::paint_form(*f, storage::Action::kAdd, "Record will be Added", &table, false);
     expect_shown(got, at_table, table, "the table over the submenu");
     expect_shown(got, at_table + 1, form, "the form over the table");
     expect_shown(got, at_table + 2,
@@ -219,7 +221,8 @@ TEST_F(WindowsOverCallers, VendorLookupAndItsHelpOverTheProductForm) {
   const CellGrid menu = submenu_over(main_with_bar_on(inventory.main_row), inventory);
   const CellGrid table = browse::expected::paint_table(tables.front(), &menu, 1);
   // The form as typed so far, no field being edited while the lookup is up.
-  const CellGrid form = browse::expected::paint_form(form_case, 2, "Record will be Added", &table, false);
+  const CellGrid form = browse::expected::paint_form(form_case, storage::Action::kChange,
+                                                     "Record will be Added", &table, false);
   const CellGrid lookup = browse::expected::paint_table(vend_show, &form, 1);
   expect_shown(got, at_lookup, lookup, "the vendor lookup over the form");
   expect_shown(got, at_lookup + 1,

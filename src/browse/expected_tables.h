@@ -547,11 +547,11 @@ inline std::vector<FormCase> form_cases() {
 }
 
 // The form over a screen (the stand-in caller by default) in a mode
-// (`ACTION` 1 add, 2 change, 3 delete) with `message` on its message line,
+// (`ACTION` add, change or delete) with `message` on its message line,
 // showing the fixture record, or a cleared one when adding. The first
 // entry field is highlighted while it is being edited; once a key has ended
 // the edit (F1 calling a help window) it shows in its normal colour.
-inline CellGrid paint_form(const FormCase& f, int action, const std::string& message,
+inline CellGrid paint_form(const FormCase& f, storage::Action action, const std::string& message,
                            const CellGrid* beneath = nullptr, bool editing = true) {
   Painter p = beneath ? Painter(f.row, f.column, *beneath) : Painter(f.row, f.column);
   p.shadow(f.rows, f.columns, f.shadow);
@@ -568,7 +568,7 @@ inline CellGrid paint_form(const FormCase& f, int action, const std::string& mes
   for (size_t i = 0; i < f.fields.size(); ++i) {
     const auto& e = f.fields[i];
     std::string shown = e.shown;
-    if (action == 1) {
+    if (action == storage::Action::kAdd) {
       // A cleared record: blank texts, zero numbers.
       const bool number =
           shown.find_first_of("$/") != std::string::npos || (f.file == &INVENTRY && (i == 0 || i == 6));
@@ -577,9 +577,9 @@ inline CellGrid paint_form(const FormCase& f, int action, const std::string& mes
     p.put(e.row, e.column - 1, "[", f.label);
     p.put(e.row, e.column + static_cast<int>(shown.size()), "]", f.label);
     // Add and change wait in the first entry field, highlighted; delete waits at the confirmation.
-    p.put(e.row, e.column, shown, (editing && i == 0 && action != 3) ? 0x20 : f.box);
+    p.put(e.row, e.column, shown, (editing && i == 0 && action != storage::Action::kDelete) ? 0x20 : f.box);
   }
-  if (action == 1 && f.file == &INVENTRY) {
+  if (action == storage::Action::kAdd && f.file == &INVENTRY) {
     // The numbers and the date of a cleared record through their pictures.
     p.put(8, 25, screen::format(0, screen::kProductNumberPicture), editing ? 0x20 : f.box);
     p.put(14, 25, screen::format(0, screen::kQuantityPicture), f.box);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "browse/action_call.h"
 #include "browse/browse_state.h"
 #include "screen/direct_output.h"
 #include "screen/key_codes.h"
@@ -18,8 +19,21 @@ namespace {
 
 namespace k = screen::keys;
 using storage::ERROR_TEXT;
+using Action = storage::Action;
 
-int16_t& ACTION() { return storage::globals().ACTION; }
+// The action's message, shown from the next pass on; null: none.
+const char* action_message(Action action) {
+  switch (action) {
+    case Action::kAdd:
+      return "Record will be Added";
+    case Action::kChange:
+      return "Record will be Changed";
+    case Action::kDelete:
+      return "Press Enter to Delete";
+    default:
+      return nullptr;
+  }
+}
 
 enum class Outcome { kNext, kRestart, kReturn };
 
@@ -48,8 +62,8 @@ class FormRun {
     auto screen = screen::OPEN_SCREEN(def);
     screen::HIDE_CURSOR();
     screen::DISPLAY_FIELDS();
-    if (ACTION() == 1) saved_pointer_ = 0;
-    if (ACTION() == 2) saved_pointer_ = static_cast<int32_t>(storage::POINTER(file_));
+    if (ACTION() == Action::kAdd) saved_pointer_ = 0;
+    if (ACTION() == Action::kChange) saved_pointer_ = static_cast<int32_t>(storage::POINTER(file_));
 
     for (;;) {
       sys::check_break();
@@ -68,9 +82,7 @@ class FormRun {
         continue;
       }
       if (key_ == k::kCtrlEsc) return;
-      if (ACTION() == 1) g.set_message("Record will be Added");
-      if (ACTION() == 2) g.set_message("Record will be Changed");
-      if (ACTION() == 3) g.set_message("Press Enter to Delete");
+      if (const char* message = action_message(ACTION())) g.set_message(message);
       int last_field = screen::CURRENT_FIELD();
       if (key_ == k::kCtrlEnter) {
         screen::UPDATE_FIELDS();
@@ -91,7 +103,7 @@ class FormRun {
   Outcome handle(int n) {
     if (n == 1) {
       if (key_ == k::kEsc) return Outcome::kReturn;
-      if (ACTION() == 3) screen::SELECT_FIELD(confirm_);
+      if (ACTION() == Action::kDelete) screen::SELECT_FIELD(confirm_);
       return Outcome::kNext;
     }
     if (n == commit_) return commit();
@@ -157,21 +169,20 @@ class FormRun {
     storage::GET(other_file, *e.key);
     if (ERROR_TEXT().empty()) return Outcome::kNext;
     saved_action_ = ACTION();
-    ACTION() = 4;
-    e.lookup();
+    const Action left = call_with_action(Action::kLookup, e.lookup);
     buffer().set_string(*e.field, other.get_string(*e.lookup_field));
     screen::DISPLAY_FIELDS(n);
-    if (ACTION() != 0) screen::SELECT_FIELD(n);
-    ACTION() = static_cast<int16_t>(saved_action_);
+    if (left != Action::kNone) screen::SELECT_FIELD(n);  // nothing chosen
+    ACTION() = saved_action_;
     return Outcome::kNext;
   }
 
   Outcome commit() {
-    if (ACTION() == 1) storage::ADD(file_);
-    if (ACTION() == 2) storage::PUT(file_);
-    if (ACTION() == 3) storage::DELETE(file_);
+    if (ACTION() == Action::kAdd) storage::ADD(file_);
+    if (ACTION() == Action::kChange) storage::PUT(file_);
+    if (ACTION() == Action::kDelete) storage::DELETE(file_);
     if (!ERROR_TEXT().empty()) sys::stop(std::string(ERROR_TEXT()));
-    ACTION() = 0;
+    ACTION() = Action::kNone;
     return Outcome::kReturn;
   }
 
@@ -180,8 +191,8 @@ class FormRun {
   const int commit_;
   const int confirm_;
   int32_t& saved_pointer_;
-  int saved_action_ = 0;  // SAVED_ACTION
-  int key_ = 0;           // LAST_KEY of this pass's ACCEPT
+  Action saved_action_ = Action::kNone;  // SAVED_ACTION
+  int key_ = 0;                          // LAST_KEY of this pass's ACCEPT
 };
 
 }  // namespace

@@ -56,7 +56,7 @@ class FormTest : public testing_world::BrowseWorld {
 
   // Opens a form in a mode; for a change or delete the record numbered
   // `record` is read first.
-  void prepare(const FileDef& f, int action, int32_t record = 0) {
+  void prepare(const FileDef& f, Action action, int32_t record = 0) {
     CLEAR(f);
     // A failed GET leaves no current record.
     if (record) {
@@ -64,7 +64,7 @@ class FormTest : public testing_world::BrowseWorld {
     } else {
       GET(f, 0);
     }
-    globals().ACTION = static_cast<int16_t>(action);
+    globals().ACTION = action;
   }
 
   // The screen row (from row `from` down) whose cell at `column` shows the
@@ -143,28 +143,28 @@ TEST_F(FormTest, RequiredFieldsAreRefusedWithABeep) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     speaker.clear();
-    prepare(*c.file, 1);
+    prepare(*c.file, Action::kAdd);
     c.fill(buffer(*c.file));
     // Ctrl-Enter at once runs every check; the first failing one stops there.
     EXPECT_EQ(run(c.form, {k::kCtrlEnter}), End::kScriptEnded);
     EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(editing_row(last, c.column), c.row);
-    EXPECT_EQ(globals().ACTION, 1);
+    EXPECT_EQ(globals().ACTION, Action::kAdd);
   }
   EXPECT_EQ(products(), kProducts);
   EXPECT_EQ(on_disk(VEN_VENDOR_NAME), (std::vector<std::string>{"ACME", "BOLT CO"}));
 
   // Optional fields left empty pass.
-  prepare(VENDORS, 1);
+  prepare(VENDORS, Action::kAdd);
   vendor(buffer(VENDORS));
   EXPECT_EQ(run(VEND_UPDATE, {k::kCtrlEnter}), End::kReturned);
-  EXPECT_EQ(globals().ACTION, 0);
+  EXPECT_EQ(globals().ACTION, Action::kNone);
   EXPECT_EQ(on_disk(VEN_VENDOR_NAME), (std::vector<std::string>{"ACME", "BOLT CO", "ZETA"}));
   expect_keys_sound(VENDORS);
 }
 
 TEST_F(FormTest, AddTypedFieldByField) {
-  prepare(INVENTRY, 1);
+  prepare(INVENTRY, Action::kAdd);
   keyboard.type("7");
   keyboard.add({k::kEnter});
   keyboard.type("TOOLS");
@@ -178,7 +178,7 @@ TEST_F(FormTest, AddTypedFieldByField) {
   keyboard.type("B2");
   keyboard.add({k::kEnter, k::kEnter});
   EXPECT_EQ(run(INV_UPDATE, {}), End::kReturned);
-  EXPECT_EQ(globals().ACTION, 0);
+  EXPECT_EQ(globals().ACTION, Action::kNone);
   EXPECT_EQ(beeps(), 0);
   EXPECT_EQ(products(), (std::vector<std::string>{"100 HAMMER TOOLS", "200 SAW TOOLS", "7 SAW BLADE TOOLS"}));
   ASSERT_EQ(GET(INVENTRY, 3), 0);
@@ -195,7 +195,7 @@ TEST_F(FormTest, UniqueKeys) {
     const char* what;
     void (*form)();
     const FileDef* file;
-    int action;
+    Action action;
     int32_t record;
     void (*fill)(Record&);
     std::vector<int> keys;
@@ -206,7 +206,7 @@ TEST_F(FormTest, UniqueKeys) {
       {"a product number on file",
        INV_UPDATE,
        &INVENTRY,
-       1,
+       Action::kAdd,
        0,
        [](Record& r) { product(r, 100, "NEW", 1); },
        {k::kCtrlEnter},
@@ -215,7 +215,7 @@ TEST_F(FormTest, UniqueKeys) {
       {"changed to another record's number",
        INV_UPDATE,
        &INVENTRY,
-       2,
+       Action::kChange,
        1,
        [](Record& r) { r.set_decimal(INV_PRODUCT_NO, 200); },
        {k::kCtrlEnter},
@@ -224,7 +224,7 @@ TEST_F(FormTest, UniqueKeys) {
       {"a category on file, other case",
        CAT_UPDATE,
        &CATEGORY,
-       1,
+       Action::kAdd,
        0,
        [](Record& r) { r.set_string(CAT_CATEGORY, "tools"); },
        {k::kEnter},
@@ -233,7 +233,7 @@ TEST_F(FormTest, UniqueKeys) {
       {"changed to its own number",
        INV_UPDATE,
        &INVENTRY,
-       2,
+       Action::kChange,
        1,
        [](Record&) {},
        {k::kEnter, k::kEnter, k::kEnter, k::kCtrlHome, 'C', 'L', 'A', 'W', k::kCtrlEnter},
@@ -268,14 +268,14 @@ TEST_F(FormTest, UniqueKeys) {
 }
 
 TEST_F(FormTest, LocationAndCategoryFormsWriteBlankValues) {
-  prepare(LOCATION, 1);
+  prepare(LOCATION, Action::kAdd);
   EXPECT_EQ(run(LOC_UPDATE, {k::kEnter}), End::kReturned);
-  prepare(LOCATION, 1);
+  prepare(LOCATION, Action::kAdd);
   buffer(LOCATION).set_string(LOC_LOCATION, "A1");
   EXPECT_EQ(run(LOC_UPDATE, {k::kCtrlEnter}), End::kReturned);
-  prepare(CATEGORY, 1);
+  prepare(CATEGORY, Action::kAdd);
   EXPECT_EQ(run(CAT_UPDATE, {k::kEnter}), End::kReturned);
-  EXPECT_EQ(globals().ACTION, 0);
+  EXPECT_EQ(globals().ACTION, Action::kNone);
   EXPECT_EQ(on_disk(LOC_LOCATION), (std::vector<std::string>{"", "A1", "A1", "B2"}));
   EXPECT_EQ(on_disk(CAT_CATEGORY), (std::vector<std::string>{"", "HARDWARE", "TOOLS"}));
   // Blank values have no key entry.
@@ -288,7 +288,7 @@ TEST_F(FormTest, LocationAndCategoryFormsWriteBlankValues) {
 TEST_F(FormTest, Lookups) {
   // The category typed is not on file: CAT_DISPLAY opens over the form at
   // the first category not less than it.
-  prepare(INVENTRY, 1);
+  prepare(INVENTRY, Action::kAdd);
   keyboard.type("7");
   keyboard.add({k::kEnter, 'H', k::kEnter, k::kEnter});
   EXPECT_EQ(run(INV_UPDATE, {}), End::kScriptEnded);
@@ -303,7 +303,7 @@ TEST_F(FormTest, Lookups) {
 
   // Esc leaves the table: the record found at opening comes back, the
   // cursor stays on the field.
-  prepare(INVENTRY, 1);
+  prepare(INVENTRY, Action::kAdd);
   keyboard.type("7");
   keyboard.add({k::kEnter, 'T', 'A', k::kEnter, k::kEsc});
   EXPECT_EQ(run(INV_UPDATE, {}), End::kScriptEnded);
@@ -311,19 +311,19 @@ TEST_F(FormTest, Lookups) {
   EXPECT_EQ(editing_row(last, kInvColumn), kInvRow + 3);
 
   // Values on file open no table.
-  prepare(INVENTRY, 1);
+  prepare(INVENTRY, Action::kAdd);
   product(buffer(INVENTRY), 8, "DRILL", 1);
   EXPECT_EQ(run(INV_UPDATE, {k::kCtrlEnter}), End::kReturned);
   EXPECT_EQ(screens.size(), 1u);
 
   // Ctrl-Enter with values not on file: each table opens in turn; left
   // without a choice, the value copied back stays and the record is written.
-  prepare(INVENTRY, 1);
+  prepare(INVENTRY, Action::kAdd);
   product(buffer(INVENTRY), 9, "FILE", 1);
   buffer(INVENTRY).set_string(storage::INV_CATEGORY, "NOPE");
   buffer(INVENTRY).set_string(INV_VENDOR, "B");
   EXPECT_EQ(run(INV_UPDATE, {k::kCtrlEnter, k::kEsc, k::kCtrlEsc}), End::kReturned);
-  EXPECT_EQ(globals().ACTION, 0);
+  EXPECT_EQ(globals().ACTION, Action::kNone);
   ASSERT_EQ(screens.size(), 3u);
   EXPECT_EQ(text_at(screens[1], 3, 54, 10), "CATEGORIES");
   EXPECT_EQ(text_at(screens[2], 4, 52, 12), "VENDOR NAMES");
@@ -354,10 +354,10 @@ TEST_F(FormTest, DeleteConfirmation) {
     speaker.clear();
     storage::CREATE(LOCATION);
     for (const char* l : {"A1", "B2"}) add_text(LOC_LOCATION, l);
-    prepare(LOCATION, 3, 2);
+    prepare(LOCATION, Action::kDelete, 2);
     for (int key : c.keys) keyboard.add({key});
     EXPECT_EQ(run(LOC_UPDATE, {}), c.end);
-    EXPECT_EQ(globals().ACTION, c.deleted ? 0 : 3);
+    EXPECT_EQ(globals().ACTION, c.deleted ? Action::kNone : Action::kDelete);
     EXPECT_EQ(beeps(), c.beeps);
     const std::vector<std::string> left =
         c.deleted ? std::vector<std::string>{"A1"} : std::vector<std::string>{"A1", "B2"};
@@ -373,7 +373,7 @@ TEST_F(FormTest, MessageOfAnInnerFormStaysUntilTheNextField) {
   // (HARDWARE). In the lookup, the category under the bar is changed, then
   // chosen; the inventory form shows the inner form's message until its
   // next field is completed.
-  prepare(INVENTRY, 1);
+  prepare(INVENTRY, Action::kAdd);
   keyboard.type("7");
   keyboard.add({k::kEnter, 'Z', k::kEnter, k::kCtrlEnter, k::kCtrlHome});
   keyboard.type("ZINC");
@@ -388,7 +388,7 @@ TEST_F(FormTest, MessageOfAnInnerFormStaysUntilTheNextField) {
 }
 
 TEST_F(FormTest, F1ShowsHelpAndReturnsToTheSameField) {
-  prepare(INVENTRY, 1);
+  prepare(INVENTRY, Action::kAdd);
   keyboard.type("7");
   keyboard.add({k::kEnter, k::kF1, k::kEsc});
   EXPECT_EQ(run(INV_UPDATE, {}), End::kScriptEnded);
@@ -401,7 +401,7 @@ TEST_F(FormTest, F1ShowsHelpAndReturnsToTheSameField) {
 TEST_F(FormTest, FailedWriteShowsProgramStop) {
   // A change without a current record: PUT reports 33.
   for (int key : {k::kEnter, k::kEsc}) {
-    prepare(LOCATION, 2);
+    prepare(LOCATION, Action::kChange);
     buffer(LOCATION).set_string(LOC_LOCATION, "C3");
     const End end = run(LOC_UPDATE, {k::kCtrlEnter, key});
     ASSERT_FALSE(screens.empty());
@@ -413,7 +413,7 @@ TEST_F(FormTest, FailedWriteShowsProgramStop) {
     if (key == k::kEnter) {
       // Continue: the form still reports the write as done.
       EXPECT_EQ(end, End::kReturned);
-      EXPECT_EQ(globals().ACTION, 0);
+      EXPECT_EQ(globals().ACTION, Action::kNone);
     } else {
       EXPECT_EQ(end, End::kExit);
     }
@@ -432,21 +432,22 @@ TEST_F(FormTest, SavingInAReadOnlyCopyStopsWithoutWriting) {
   const std::vector<uint8_t> before = files.bytes(files.full_path("LOCATION.DAT"));
 
   struct Case {
-    int action;
+    Action action;
     int32_t record;
   };
-  for (const Case& c : {Case{1, 0}, Case{2, 1}, Case{3, 2}}) {
+  for (const Case& c : {Case{Action::kAdd, 0}, Case{Action::kChange, 1}, Case{Action::kDelete, 2}}) {
     prepare(LOCATION, c.action, c.record);
     buffer(LOCATION).set_string(LOC_LOCATION, "C3");
-    const End end = run(LOC_UPDATE, c.action == 3 ? std::initializer_list<int>{k::kEnter, k::kEnter}
-                                                  : std::initializer_list<int>{k::kCtrlEnter, k::kEnter});
+    const End end =
+        run(LOC_UPDATE, c.action == Action::kDelete ? std::initializer_list<int>{k::kEnter, k::kEnter}
+                                                    : std::initializer_list<int>{k::kCtrlEnter, k::kEnter});
     ASSERT_FALSE(screens.empty());
     std::string window;
     for (int r = 10; r <= 16; ++r) window += text_at(screens.back(), r, 16, 50);
-    EXPECT_NE(window.find("Program Stop"), std::string::npos) << c.action;
-    EXPECT_NE(window.find("'ACCESS DENIED'"), std::string::npos) << c.action << window;
-    EXPECT_EQ(end, End::kReturned) << c.action;
-    EXPECT_EQ(globals().ACTION, 0);
+    EXPECT_NE(window.find("Program Stop"), std::string::npos) << static_cast<int>(c.action);
+    EXPECT_NE(window.find("'ACCESS DENIED'"), std::string::npos) << static_cast<int>(c.action) << window;
+    EXPECT_EQ(end, End::kReturned) << static_cast<int>(c.action);
+    EXPECT_EQ(globals().ACTION, Action::kNone);
   }
   EXPECT_EQ(files.bytes(files.full_path("LOCATION.DAT")), before);
   EXPECT_EQ(on_disk(LOC_LOCATION), (std::vector<std::string>{"A1", "B2"}));

@@ -80,20 +80,21 @@ TEST_F(GoldenTest, FormsInEachMode) {
   });
   const std::vector<FormCase> cases = form_cases();
   struct Mode {
-    int action;
+    Action action;
     const char* message;
   };
-  const Mode modes[] = {
-      {1, "Record will be Added"}, {2, "Record will be Changed"}, {3, "Press Enter to Delete"}};
+  const Mode modes[] = {{Action::kAdd, "Record will be Added"},
+                        {Action::kChange, "Record will be Changed"},
+                        {Action::kDelete, "Press Enter to Delete"}};
   for (const FormCase& f : cases) {
     for (const Mode& m : modes) {
       SCOPED_TRACE(std::string(f.name) + " " + m.message);
       shade_screen();
       CLEAR(*f.file);
-      if (m.action != 1) {
+      if (m.action != Action::kAdd) {
         ASSERT_EQ(GET(*f.file, 1), 0);
       }
-      globals().ACTION = static_cast<int16_t>(m.action);
+      globals().ACTION = m.action;
       EXPECT_EQ(run(f.form, {}), End::kScriptEnded);
 
       expect_screen(last, paint_form(f, m.action, m.message));

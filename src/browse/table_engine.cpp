@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "browse/action_call.h"
 #include "browse/table_locator.h"
 #include "screen/direct_output.h"
 #include "screen/screen_model.h"
@@ -27,21 +28,48 @@ namespace {
 namespace k = screen::keys;
 using storage::ERROR_CODE;
 using storage::ERROR_TEXT;
-
-int16_t& ACTION() { return storage::globals().ACTION; }
+using Action = storage::Action;
 
 class TableRun {
  public:
   explicit TableRun(const TableDef& t) : t_(t), file_(*t.file), key_(*t.key), locator_(*t.key) {}
 
   void run(const screen::ScreenDef& def) {
-    const int saved_action = ACTION();
+    const Action saved_action = ACTION();
     auto screen = screen::OPEN_SCREEN(def);
     screen::HIDE_CURSOR();
     bar_ = 1;
     list_row_ = screen::FIELD_ROW(2);
     list_col_ = screen::FIELD_COL(2);
-    if (ACTION() == 4) {
+    first_page();
+    for (;;) {
+      sys::check_break();
+      rows_shown_ = std::min<int>(records(), t_.page_rows);
+      ACTION() = saved_action;
+      target_ = 0;
+      if (records() == 0 && !add_to_empty_file()) {
+        ACTION() = saved_action;  // as on every other way out
+        return;
+      }
+      const int key = accept();
+      if (locate(key)) continue;
+      if (key == k::kF1) {
+        help();
+        continue;
+      }
+      if (key == k::kCtrlEsc || !handle_fields(key)) return;
+    }
+  }
+
+ private:
+  int records() const { return static_cast<int>(storage::RECORDS(key_)); }
+  storage::Record& buffer() const { return storage::globals().record(file_.id); }
+
+  // The first page: in lookup mode it begins at the first record whose key
+  // is not less than the value in the buffer, with the bar on that record
+  // and the buffer holding it; otherwise at the start of the key.
+  void first_page() {
+    if (ACTION() == Action::kLookup) {
       storage::SET(key_, key_);
       storage::NEXT(file_);
       target_ = static_cast<int32_t>(storage::POINTER(file_));
@@ -52,67 +80,67 @@ class TableRun {
       storage::SET(key_);
       page_fill();
     }
-
-    for (;;) {
-      sys::check_break();
-      rows_shown_ = std::min<int>(records(), t_.page_rows);
-      ACTION() = static_cast<int16_t>(saved_action);
-      target_ = 0;
-      if (records() == 0) {
-        // An empty file never shows an empty list: add at once, or leave.
-        storage::CLEAR(file_);
-        ACTION() = 1;
-        t_.update();
-        if (records() == 0) {
-          ACTION() = static_cast<int16_t>(saved_action);  // as on every other way out
-          return;
-        }
-        storage::SET(key_);
-        page_fill();
-        bar_ = 1;
-        rows_shown_ = 1;
-      }
-      screen::TRAP_KEYS();
-      screen::TRAP_KEYS(k::kCtrlEsc);
-      screen::TRAP_KEYS(k::kCtrlEnter);
-      screen::TRAP_KEYS(k::kF1);
-      // While a search is under way every key reaches the table, which ends
-      // the search before the key does what it always does.
-      if (locator_.active()) screen::TRAP_KEYS(256, 0xFFFF);
-      browse_state().bar_index = bar_;
-      screen::ACCEPT();
-      bar_ = browse_state().bar_index;
-      const int key = screen::LAST_KEY();
-      if (locate(key)) continue;
-
-      if (key == k::kF1) {
-        if (screen::CURRENT_FIELD() == 2) reread_bar_row();
-        t_.help();
-        target_ = static_cast<int32_t>(storage::POINTER(file_));
-        storage::GET(file_, target_);
-        storage::SET(key_, key_);
-        storage::SKIP(file_, -1);
-        page_fill();
-        continue;
-      }
-      if (key == k::kCtrlEsc) return;
-      int last_field = screen::CURRENT_FIELD();
-      if (key == k::kCtrlEnter && last_field != 2) {
-        screen::UPDATE_FIELDS();
-        last_field = 1;
-        screen::SELECT_FIELD(2);
-      }
-      for (int f = screen::CURRENT_FIELD(); f <= last_field; ++f) {
-        sys::check_break();
-        if (f == 1 && key == k::kEsc) return;
-        if (f == 2 && !list_key(key)) return;
-      }
-    }
   }
 
- private:
-  int records() const { return static_cast<int>(storage::RECORDS(key_)); }
-  storage::Record& buffer() const { return storage::globals().record(file_.id); }
+  // An empty file never shows an empty list: the add form opens at once.
+  // False when nothing was added, and the table closes. ACTION keeps the
+  // value the form left for the rest of the pass.
+  bool add_to_empty_file() {
+    storage::CLEAR(file_);
+    call_with_action(Action::kAdd, t_.update);
+    if (records() == 0) return false;
+    storage::SET(key_);
+    page_fill();
+    bar_ = 1;
+    rows_shown_ = 1;
+    return true;
+  }
+
+  // Traps the table's keys, waits for the list field (or the first field)
+  // to complete and returns LAST_KEY.
+  int accept() {
+    screen::TRAP_KEYS();
+    screen::TRAP_KEYS(k::kCtrlEsc);
+    screen::TRAP_KEYS(k::kCtrlEnter);
+    screen::TRAP_KEYS(k::kF1);
+    // While a search is under way every key reaches the table, which ends
+    // the search before the key does what it always does.
+    if (locator_.active()) screen::TRAP_KEYS(256, 0xFFFF);
+    browse_state().bar_index = bar_;
+    screen::ACCEPT();
+    bar_ = browse_state().bar_index;
+    return screen::LAST_KEY();
+  }
+
+  // F1: the help window, then the page rebuilt so that it begins at the
+  // record that was under the bar, with the bar on it.
+  void help() {
+    if (screen::CURRENT_FIELD() == 2) reread_bar_row();
+    t_.help();
+    target_ = static_cast<int32_t>(storage::POINTER(file_));
+    storage::GET(file_, target_);
+    storage::SET(key_, key_);
+    storage::SKIP(file_, -1);
+    page_fill();
+  }
+
+  // Runs the handler of each field from CURRENT_FIELD on: normally the one
+  // field completed; Ctrl-Enter outside the list handles the first field
+  // and goes back to the list. False when the table is to return.
+  bool handle_fields(int key) {
+    int last_field = screen::CURRENT_FIELD();
+    if (key == k::kCtrlEnter && last_field != 2) {
+      screen::UPDATE_FIELDS();
+      last_field = 1;
+      screen::SELECT_FIELD(2);
+    }
+    for (int f = screen::CURRENT_FIELD(); f <= last_field; ++f) {
+      sys::check_break();
+      if (f == 1 && key == k::kEsc) return false;
+      if (f == 2 && !list_key(key)) return false;
+    }
+    return true;
+  }
 
   // The locator's share of a key: true when the key built the search text
   // (or was refused), or ended a search and went back to the list field
@@ -205,12 +233,9 @@ class TableRun {
         case ColumnKind::kDate:
           screen::assign_slot_at(slot, bar_, static_cast<double>(r.get_long(*c.field)));
           break;
-        case ColumnKind::kExtendedPrice: {
-          const double price = r.get_decimal(storage::INV_PURCH_PRICE);
-          const double quantity = r.get_decimal(storage::INV_QUANTITY);
-          screen::assign_slot_at(slot, bar_, price * quantity);
+        case ColumnKind::kComputed:
+          screen::assign_slot_at(slot, bar_, c.compute(r));
           break;
-        }
       }
       ++slot;
     }
@@ -232,53 +257,60 @@ class TableRun {
   }
 
   // The handler of the list field; false when the table is to return.
+  // Ins, Enter (Ctrl-Enter) and Del call the update form; after a cancelled
+  // change or delete the sequence goes back to the last row.
   bool list_key(int key) {
-    const int n = t_.page_rows;
     switch (key) {
       case k::kIns:
         storage::CLEAR(file_);
-        ACTION() = 1;
-        t_.update();
-        if (ACTION() == 0) reposition();
+        if (call_with_action(Action::kAdd, t_.update) == Action::kNone) reposition();
         return true;
       case k::kEnter:
       case k::kCtrlEnter:
         reread_bar_row();
-        if (ACTION() == 4 && key == k::kEnter) {
-          ACTION() = 0;
+        if (ACTION() == Action::kLookup && key == k::kEnter) {
+          ACTION() = Action::kNone;  // the row is chosen
           return false;
         }
-        ACTION() = 2;
-        t_.update();
-        if (ACTION() == 0)
+        if (call_with_action(Action::kChange, t_.update) == Action::kNone)
           reposition();
         else
           storage::SKIP(file_, rows_shown_ - bar_);
         return true;
       case k::kDel:
         reread_bar_row();
-        ACTION() = 3;
-        t_.update();
-        if (ACTION() == 0) {
+        if (call_with_action(Action::kDelete, t_.update) == Action::kNone) {
           storage::SKIP(file_, -bar_);
           page_fill();
         } else {
           storage::SKIP(file_, rows_shown_ - bar_);
         }
         return true;
+      default:
+        move(key);
+        return true;
+    }
+  }
+
+  // The keys that move through the key order: one row past the bottom or
+  // the top of the page (scrolling), a page, or to the first or last page.
+  // Typed characters and the other keys change nothing.
+  void move(int key) {
+    const int n = t_.page_rows;
+    switch (key) {
       case k::kDown:
         if (!storage::eof(file_)) {
           screen::SCROLL_AREA(list_row_, list_col_, n, t_.bar_width, screen::FIELD_HEIGHT(2));
           storage::NEXT(file_);
           row_copy();
         }
-        return true;
+        break;
       case k::kPgDn:
         if (storage::eof(file_))
           bar_ = rows_shown_;
         else
           page_fill();
-        return true;
+        break;
       case k::kCtrlPgDn:
         bar_ = rows_shown_;
         if (!storage::eof(file_)) {
@@ -286,7 +318,7 @@ class TableRun {
           storage::SKIP(file_, -n);
           page_fill();
         }
-        return true;
+        break;
       case k::kUp:
         storage::SKIP(file_, -(n - 1));
         if (!storage::bof(file_)) {
@@ -299,7 +331,7 @@ class TableRun {
           }
         }
         storage::SKIP(file_, n - 1);
-        return true;
+        break;
       case k::kPgUp:
         storage::SKIP(file_, -(n - 1));
         if (storage::bof(file_)) {
@@ -309,14 +341,14 @@ class TableRun {
           storage::SKIP(file_, -(n + 1));
           page_fill();
         }
-        return true;
+        break;
       case k::kCtrlPgUp:
         storage::SET(key_);
         bar_ = 1;
         page_fill();
-        return true;
+        break;
       default:
-        return true;  // typed characters and the rest change nothing
+        break;
     }
   }
 

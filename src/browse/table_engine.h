@@ -36,15 +36,20 @@
 #include "screen/picture.h"
 #include "screen/screen_def.h"
 #include "storage/catalogue.h"
+#include "storage/record.h"
 
 namespace browse {
 
 enum class ColumnKind : uint8_t {
-  kString,         // a STRING field, as many characters as the column is wide
-  kNumber,         // a DECIMAL field through a picture
-  kDate,           // a LONG day number through a date picture
-  kExtendedPrice,  // INV:PURCH_PRICE x INV:QUANTITY in double precision, through a picture
+  kString,    // a STRING field, as many characters as the column is wide
+  kNumber,    // a DECIMAL field through a picture
+  kDate,      // a LONG day number through a date picture
+  kComputed,  // a number the definition computes from the record buffer, through a picture
 };
+
+// Computes a column's value from the record buffer (a value not stored, such
+// as an extended price).
+using ComputeFn = double (*)(const storage::Record& record);
 
 struct Column {
   uint8_t column = 0;  // window column
@@ -52,6 +57,7 @@ struct Column {
   const storage::FieldDef* field = nullptr;
   const screen::Picture* picture = nullptr;  // numbers and dates
   uint8_t width = 0;                         // strings
+  ComputeFn compute = nullptr;               // computed columns
 };
 
 constexpr Column string_column(int column, const storage::FieldDef& f, int width = 0) {
@@ -64,8 +70,8 @@ constexpr Column number_column(int column, const storage::FieldDef& f, const scr
 constexpr Column date_column(int column, const storage::FieldDef& f, const screen::Picture& p) {
   return {static_cast<uint8_t>(column), ColumnKind::kDate, &f, &p, 0};
 }
-constexpr Column extended_price_column(int column, const screen::Picture& p) {
-  return {static_cast<uint8_t>(column), ColumnKind::kExtendedPrice, nullptr, &p, 0};
+constexpr Column computed_column(int column, ComputeFn compute, const screen::Picture& p) {
+  return {static_cast<uint8_t>(column), ColumnKind::kComputed, nullptr, &p, 0, compute};
 }
 
 // A constant text at a window position.

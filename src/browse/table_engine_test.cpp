@@ -16,6 +16,7 @@ namespace browse {
 namespace {
 
 namespace k = screen::keys;
+using storage::Action;
 using storage::LOC_LOCATION;
 using storage::LOCATION;
 
@@ -261,29 +262,30 @@ TEST_F(TableTest, EmptyFileOpensTheAddFormAtOnce) {
 }
 
 TEST_F(TableTest, LookupMode) {
+  using enum Action;
   fill(25);
   struct Case {
     const char* what;
     std::string value;
     std::vector<int> keys;
     End end;
-    int action;
+    Action action;
     std::string buffer;  // record buffer on return
     std::vector<std::string> page;
     int bar;
     int form_wait = -1;  // a wait inside the change form
   };
   const Case cases[] = {
-      {"Enter returns the row", "L07", {k::kDown, k::kEnter}, End::kReturned, 0, "L08", names(7, 16), 2},
-      {"opens on the first key not less", "L07A", {k::kEnter}, End::kReturned, 0, "L08", names(8, 17), 1},
-      {"beyond the last key: the last page", "ZZZ", {k::kEnter}, End::kReturned, 0, "L16", names(16, 25), 1},
-      {"Esc returns the record found", "l20", {k::kEsc}, End::kReturned, 4, "L20", names(16, 25), 5},
-      {"Esc after a refill: a cleared record", "L05", {k::kPgDn, k::kEsc}, End::kReturned, 4, "", {}, 0},
+      {"Enter returns the row", "L07", {k::kDown, k::kEnter}, End::kReturned, kNone, "L08", names(7, 16), 2},
+      {"opens on the first key not less", "L07A", {k::kEnter}, End::kReturned, kNone, "L08", names(8, 17), 1},
+      {"past the last key: last page", "ZZZ", {k::kEnter}, End::kReturned, kNone, "L16", names(16, 25), 1},
+      {"Esc returns the record found", "l20", {k::kEsc}, End::kReturned, kLookup, "L20", names(16, 25), 5},
+      {"Esc after a refill: cleared record", "L05", {k::kPgDn, k::kEsc}, End::kReturned, kLookup, "", {}, 0},
       {"Ctrl-Enter opens the change form, not a choice",
        "L05",
        {k::kCtrlEnter, k::kEsc, k::kCtrlEsc},
        End::kReturned,
-       4,
+       kLookup,
        "L05",
        {},
        0,
@@ -291,7 +293,7 @@ TEST_F(TableTest, LookupMode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    storage::globals().ACTION = 4;
+    storage::globals().ACTION = Action::kLookup;
     buffer(LOCATION).set_string(LOC_LOCATION, c.value);
     for (int key : c.keys) keyboard.add({key});
     EXPECT_EQ(run(LOC_DISPLAY, {}), c.end);
@@ -314,11 +316,11 @@ TEST_F(TableTest, LookupOnAnEmptyFile) {
   // The add form opens at once. The pass that added the record reads its
   // next key at the stop field, so the first key on the list already
   // comes with lookup mode back: Enter selects the new record.
-  storage::globals().ACTION = 4;
+  storage::globals().ACTION = Action::kLookup;
   keyboard.type("NEW");
   keyboard.add({k::kEnter, k::kEnter});
   EXPECT_EQ(run(LOC_DISPLAY, {}), End::kReturned);
-  EXPECT_EQ(storage::globals().ACTION, 0);
+  EXPECT_EQ(storage::globals().ACTION, Action::kNone);
   EXPECT_EQ(trimmed(buffer(LOCATION).get_string(LOC_LOCATION)), "NEW");
   ASSERT_EQ(screens.size(), 5u);
   EXPECT_EQ(text_at(screens[0], 10, 25, 23), "INVENTORY LOCATION FORM");
@@ -326,11 +328,11 @@ TEST_F(TableTest, LookupOnAnEmptyFile) {
   EXPECT_EQ(on_disk(LOC_LOCATION), std::vector<std::string>{"NEW"});
   expect_keys_sound(LOCATION);
 
-  // Left without a record, the lookup returns with ACTION 4.
+  // Left without a record, the lookup returns with ACTION still kLookup.
   storage::CREATE(LOCATION);
-  storage::globals().ACTION = 4;
+  storage::globals().ACTION = Action::kLookup;
   EXPECT_EQ(run(LOC_DISPLAY, {k::kEsc}), End::kReturned);
-  EXPECT_EQ(storage::globals().ACTION, 4);
+  EXPECT_EQ(storage::globals().ACTION, Action::kLookup);
 }
 
 TEST_F(TableTest, F1RebuildsThePageOnTheBarRecord) {

@@ -246,14 +246,14 @@ TEST_F(LocatorTest, LookupChoosesTheRecordFoundAndEscLeaves) {
   fill(tables()[4], 30);
   for (int last_key : {k::kEnter, k::kEsc}) {
     CLEAR(LOCATION);
-    globals().ACTION = 4;
+    globals().ACTION = Action::kLookup;
     keyboard.type("k6");
     EXPECT_EQ(run(LOC_DISPLAY, {last_key}), End::kReturned);
     if (last_key == k::kEnter) {
-      EXPECT_EQ(globals().ACTION, 0);
+      EXPECT_EQ(globals().ACTION, Action::kNone);
       EXPECT_EQ(trimmed(buffer(LOCATION).get_string(LOC_LOCATION)), "K60");
     } else {
-      EXPECT_EQ(globals().ACTION, 4);
+      EXPECT_EQ(globals().ACTION, Action::kLookup);
     }
   }
 }

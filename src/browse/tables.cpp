@@ -55,11 +55,17 @@ constexpr ItemList kProdNoItems = table_items(kProdNo);
 constexpr ScreenDef kProdNoScreen = table_screen(kProdNo, kProdNoItems);
 
 // ---- INV_PROD_DES -------------------------------------------------------------
+// The extended price, not stored: unit price times quantity in double
+// precision at each row copy.
+double extended_price(const Record& r) {
+  return r.get_decimal(INV_PURCH_PRICE) * r.get_decimal(INV_QUANTITY);
+}
+
 constexpr Column kProdDesColumns[] = {
     string_column(3, INV_PROD_DESC1),
     number_column(36, INV_QUANTITY, kQuantityPicture),
     number_column(45, INV_PURCH_PRICE, kPricePicture),
-    extended_price_column(58, kExtendedPricePicture),
+    computed_column(58, extended_price, kExtendedPricePicture),
 };
 constexpr Text kProdDesHeadings[] = {{6, 14, "PRODUCT"},  {7, 12, "DESCRIPTION"}, {6, 35, "QUANTITY"},
                                      {7, 36, "ON HAND"},  {6, 49, "UNIT"},        {7, 48, "PRICE"},

@@ -92,7 +92,7 @@ TEST(HelpWindows, F1ThenEscRestoresTheCallerExactly) {
     SCOPED_TRACE(h.name);
     ScreenWorld world;
     fill_screen();
-    storage::globals().ACTION = 3;
+    storage::globals().ACTION = storage::Action::kDelete;
     std::vector<std::string> waits;
     world.keyboard.on_wait([&] { waits.push_back(shown(world)); });
     world.keyboard.add({keys::kF1, keys::kEsc, keys::kCtrlEsc});
@@ -100,7 +100,7 @@ TEST(HelpWindows, F1ThenEscRestoresTheCallerExactly) {
     ASSERT_EQ(waits.size(), 3u);
     EXPECT_NE(waits[1], waits[0]);  // the help window was up
     EXPECT_EQ(waits[2], waits[0]);  // and left nothing behind, the menu bar back on FIRST
-    EXPECT_EQ(storage::globals().ACTION, 3);
+    EXPECT_EQ(storage::globals().ACTION, storage::Action::kDelete);
     EXPECT_EQ(world.beeps(), 0);
   }
 }

@@ -92,7 +92,7 @@ void CHECK_PRINT() {
           }
           break;
         case 3:
-          storage::globals().ACTION = 0;
+          storage::globals().ACTION = storage::Action::kNone;
           return;
         default:
           break;

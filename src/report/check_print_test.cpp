@@ -121,24 +121,25 @@ TEST_F(CheckPrintTest, PromptWindowCellByCell) {
 }
 
 TEST_F(CheckPrintTest, EveryKeyEndsInAReturnOrAnotherWait) {
+  using enum storage::Action;
   struct Case {
     const char* what;
     std::initializer_list<int> keys;
-    int action_after;  // ACTION was 3 before
+    storage::Action action_after;  // ACTION was kDelete before
     int beeps;
   };
   const Case cases[] = {
-      {"Enter", {keys::kEnter}, 0, 0},
-      {"Esc returns without Enter", {keys::kEsc}, 3, 0},
-      {"Up waits again", {keys::kUp, keys::kEnter}, 0, 0},
-      {"other keys beep and wait again", {'x', keys::kF1, keys::kDown, keys::kEnter}, 0, 3},
-      {"Ctrl-Esc returns at once", {keys::kCtrlEsc}, 3, 0},
-      {"Ctrl-Enter completes", {keys::kCtrlEnter}, 0, 0},
+      {"Enter", {keys::kEnter}, kNone, 0},
+      {"Esc returns without Enter", {keys::kEsc}, kDelete, 0},
+      {"Up waits again", {keys::kUp, keys::kEnter}, kNone, 0},
+      {"other keys beep and wait again", {'x', keys::kF1, keys::kDown, keys::kEnter}, kNone, 3},
+      {"Ctrl-Esc returns at once", {keys::kCtrlEsc}, kDelete, 0},
+      {"Ctrl-Enter completes", {keys::kCtrlEnter}, kNone, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     keyboard.add(c.keys);
-    storage::globals().ACTION = 3;
+    storage::globals().ACTION = storage::Action::kDelete;
     speaker.clear();
     CHECK_PRINT();
     EXPECT_EQ(keyboard.keys_left(), 0u);

@@ -74,10 +74,6 @@ std::string format_value(Value value, const screen::Picture& picture, const Repo
       return picture.kind == screen::PictureKind::kDate
                  ? screen::format_date(reports().report_date, picture)
                  : screen::format_integer(reports().report_date, picture);
-    case Value::kExtendedPrice:
-    case Value::kTotalValue:
-    case Value::kVendorCount:
-      return screen::format_text(variable_text(value), picture);
     case Value::kNone:
       break;
   }
@@ -103,7 +99,7 @@ void fill(char* text, const Placement& p, const ReportDef& report) {
           p.width);
       break;
     case PlacementKind::kPictureVariable:
-      put(at, variable_text(p.value), p.width);
+      put(at, variable(*p.variable).text(), p.width);
       break;
   }
 }
@@ -220,17 +216,11 @@ void read_step(RecordSource& source, bool& end) {
   }
 }
 
-const std::string& variable_text(Value value) {
-  Reports& r = reports();
-  switch (value) {
-    case Value::kTotalValue:
-      return r.total_value.text();
-    case Value::kVendorCount:
-      return r.vendor_count.text();
-    case Value::kExtendedPrice:
-    default:
-      return r.extended_price.text();
-  }
+screen::PictureVariable& variable(const ReportVariable& definition) {
+  auto& variables = reports().variables;
+  for (auto& [def, value] : variables)
+    if (def == &definition) return value;
+  return variables.emplace_back(&definition, screen::PictureVariable(*definition.picture)).second;
 }
 
 }  // namespace report

@@ -12,13 +12,14 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <utility>
 
 #include "report/printer_output.h"
 #include "report/record_source.h"
 #include "report/report_def.h"
 #include "screen/picture_variable.h"
-#include "screen/pictures.h"
 
 namespace report {
 
@@ -31,15 +32,15 @@ struct ReportState {
 };
 
 // The report subsystem's shared state: each report's state (kept between
-// runs), the printer output, the report date and the picture variables of
-// the reports.
+// runs), the printer output, the report date and the values of the picture
+// variables the reports declare.
 struct Reports {
   std::array<ReportState, kMaxReports> reports{};
   PrinterOutput output;
   int32_t report_date = 0;  // a day number
-  screen::PictureVariable extended_price{screen::kExtendedPricePicture};
-  screen::PictureVariable total_value{screen::kTotalValuePicture};
-  screen::PictureVariable vendor_count{screen::kVendorCountPicture};
+  // By definition, in the order of first use; a report has a few of them.
+  // A deque, so a value made later leaves the references to others valid.
+  std::deque<std::pair<const ReportVariable*, screen::PictureVariable>> variables;
   // Called after each test of a report procedure's loop (where a pending
   // Ctrl-Break is acted on); null: nothing to check.
   void (*break_check)() = nullptr;
@@ -75,7 +76,8 @@ void break_check();
 // and reads the next record unless the end was reached.
 void read_step(RecordSource& source, bool& end);
 
-// The text a picture variable holds.
-const std::string& variable_text(Value value);
+// The value of a report variable, made as its picture's text of 0 on first
+// use.
+screen::PictureVariable& variable(const ReportVariable& definition);
 
 }  // namespace report

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "report/prodno_report.h"
+#include "report/report_procedure.h"
 #include "report/test_world.h"
+#include "screen/pictures.h"
 
 namespace report {
 namespace {
@@ -55,6 +57,62 @@ TEST(ReportEngine, PageNumberKeepsThreeDigits) {
   reports().output.flush();
   // Page 1001.
   EXPECT_EQ(world.printer.bytes(), "\rL  6\n\r\rP  1\n\r\rA\n\rB\n\r\r");
+}
+
+// A report with variables of its own, unknown to the engine: each product's
+// quantity doubled, their sum and the number of products. No header,
+// footer or paging, so the bytes are the sections alone.
+constexpr ReportVariable kDoubled{&screen::kQuantityPicture};
+constexpr ReportVariable kSum{&screen::kQuantityPicture};
+constexpr ReportVariable kCount{&screen::kVendorCountPicture};
+constexpr SectionText kOneLetter = section_text({{1, {{1, "T"}}}});
+constexpr SectionText kLine = section_text({{7}});
+constexpr Placement kLineFields[] = {picture_variable(kLine, 1, 1, kDoubled)};
+constexpr SectionText kSums = section_text({{14}});
+constexpr Placement kSumsFields[] = {picture_variable(kSums, 1, 1, kSum),
+                                     picture_variable(kSums, 1, 8, kCount)};
+constexpr SectionText kReturn = section_text({});
+extern const ReportDef kOwn;
+constexpr SectionDef kOwnTitle{&kOwn, 1, kOneLetter.view(), {}};
+constexpr SectionDef kOwnGroup{&kOwn, 0, kReturn.view(), {}};
+constexpr SectionDef kOwnDetail{&kOwn, 1, kLine.view(), kLineFields};
+constexpr SectionDef kOwnTotals{&kOwn, 1, kSums.view(), kSumsFields};
+constexpr ReportDef kOwn{6, nullptr, nullptr, 0, nullptr, nullptr};
+double doubled_quantity() { return 2 * field_value(storage::INV_QUANTITY); }
+constexpr Computed kOwnComputed[] = {{&kDoubled, doubled_quantity}};
+constexpr Accumulation kOwnTotalsKept[] = {{.total = &kSum, .addend = &kDoubled},
+                                           {.total = &kCount, .constant = 1}};
+constexpr ReportProcedureDef kOwnProcedure{.title = &kOwnTitle,
+                                           .report = &kOwn,
+                                           .group_open = &kOwnGroup,
+                                           .detail = &kOwnDetail,
+                                           .group_close = &kOwnGroup,
+                                           .totals = &kOwnTotals,
+                                           .computed = kOwnComputed,
+                                           .accumulations = kOwnTotalsKept};
+
+TEST(ReportEngine, ReportsDeclareTheirOwnVariablesAndTotals) {
+  World world;
+  // The second run starts its totals again from 0; the first leaves them
+  // and the computed value of its last product behind.
+  struct Case {
+    std::vector<double> quantities;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {{2, 3, 4}, "T\n\r\r\r      4\n\r\r      6\n\r\r      8\n\r\r\r     18      3\n\r\r"},
+      {{5}, "T\n\r\r\r     10\n\r\r\r     10      1\n\r\r"},
+      {{}, "T\n\r\r      0      0\n\r\r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.quantities.size());
+    std::vector<Product> list;
+    for (double q : c.quantities) list.push_back({1, "", q, 0, ""});
+    Products source(list);
+    world.printer.clear();
+    print_report(kOwnProcedure, source);
+    EXPECT_EQ(world.printer.bytes(), c.bytes);
+  }
 }
 
 // ---- refused printer writes ---------------------------------------------------

@@ -1,6 +1,6 @@
 #include "report/locate_report.h"
 
-#include "report/engine.h"
+#include "report/report_procedure.h"
 #include "screen/pictures.h"
 
 namespace report {
@@ -53,27 +53,17 @@ constexpr SectionDef LOCATE_DETAIL{&LOCATE_REPORT, kDetailText.lines, kDetailTex
 constexpr SectionDef LOCATE_GROUP_CLOSE{&LOCATE_REPORT, 0, kLoneReturn.view(), {}};
 constexpr SectionDef LOCATE_TOTALS{&LOCATE_REPORT, 0, kLoneReturn.view(), {}};
 
-void print_locate(RecordSource& source) {
-  bool end = false;
-  PRINT(LOCATE_TITLE);
-  source.set();
-  set_report_date_today();
-  read_step(source, end);
-  set_report_date_today();
-  OPEN(LOCATE_REPORT);
-  break_check();
-  if (!end) {
-    PRINT(LOCATE_GROUP_OPEN);
-    while (!end) {
-      break_check();
-      PRINT(LOCATE_DETAIL);
-      set_report_date_today();
-      read_step(source, end);
-    }
-    PRINT(LOCATE_GROUP_CLOSE);
-  }
-  PRINT(LOCATE_TOTALS);
-  CLOSE(LOCATE_REPORT);
-}
+namespace {
+constexpr ReportProcedureDef kProcedure{.title = &LOCATE_TITLE,
+                                        .report = &LOCATE_REPORT,
+                                        .group_open = &LOCATE_GROUP_OPEN,
+                                        .detail = &LOCATE_DETAIL,
+                                        .group_close = &LOCATE_GROUP_CLOSE,
+                                        .totals = &LOCATE_TOTALS,
+                                        .date_each_record = true};
+
+}  // namespace
+
+void print_locate(RecordSource& source) { print_report(kProcedure, source); }
 
 }  // namespace report

@@ -1,6 +1,7 @@
 #include "report/prodno_report.h"
 
 #include "report/engine.h"
+#include "report/report_procedure.h"
 #include "screen/pictures.h"
 
 namespace report {
@@ -30,29 +31,32 @@ constexpr Placement kHeaderFields[] = {
     formatted_value(kHeaderText, 2, 40, Value::kReportDate, kLongDatePicture),
 };
 
+// The extended price of each product (quantity times price), and the total
+// value that adds them up.
+constexpr ReportVariable kExtendedPrice{&kExtendedPricePicture};
+constexpr ReportVariable kTotalValue{&kTotalValuePicture};
+
 constexpr SectionText kDetailText = section_text({{79}});
 constexpr Placement kDetailFields[] = {
     formatted_field(kDetailText, 1, 2, storage::INV_PRODUCT_NO, kProductNumberPicture),
     string_field(kDetailText, 1, 11, storage::INV_PROD_DESC1, 30),
     formatted_field(kDetailText, 1, 44, storage::INV_QUANTITY, kQuantityPicture),
     formatted_field(kDetailText, 1, 53, storage::INV_PURCH_PRICE, kPricePicture),
-    picture_variable(kDetailText, 1, 66, Value::kExtendedPrice, kExtendedPricePicture),
+    picture_variable(kDetailText, 1, 66, kExtendedPrice),
 };
 
 constexpr SectionText kTotalsText = section_text({{}, {79, {{42, "INVENTORY TOTAL VALUE"}}}});
 constexpr Placement kTotalsFields[] = {
-    picture_variable(kTotalsText, 2, 64, Value::kTotalValue, kTotalValuePicture),
+    picture_variable(kTotalsText, 2, 64, kTotalValue),
 };
 
 constexpr SectionText kLoneReturn = section_text({});
 
-// The read step with the extended price of the record read.
-void read_product(RecordSource& source, bool& end) {
-  read_step(source, end);
-  if (!end)
-    reports().extended_price.assign(field_value(storage::INV_QUANTITY) *
-                                    field_value(storage::INV_PURCH_PRICE));
-}
+// Quantity times price in double precision; the variable keeps it rounded
+// to its picture.
+double extended_price() { return field_value(storage::INV_QUANTITY) * field_value(storage::INV_PURCH_PRICE); }
+constexpr Computed kComputed[] = {{&kExtendedPrice, extended_price}};
+constexpr Accumulation kAccumulations[] = {{&kTotalValue, &kExtendedPrice}};
 
 }  // namespace
 
@@ -68,30 +72,19 @@ constexpr SectionDef PRODNO_DETAIL{&PRODNO_REPORT, kDetailText.lines, kDetailTex
 constexpr SectionDef PRODNO_GROUP_CLOSE{&PRODNO_REPORT, 0, kLoneReturn.view(), {}};
 constexpr SectionDef PRODNO_TOTALS{&PRODNO_REPORT, kTotalsText.lines, kTotalsText.view(), kTotalsFields};
 
-void print_prodno(RecordSource& source) {
-  Reports& r = reports();
-  bool end = false;
-  r.total_value.assign(0);
-  PRINT(PRODNO_TITLE);
-  source.set();
-  set_report_date_today();
-  read_product(source, end);
-  set_report_date_today();
-  OPEN(PRODNO_REPORT);
-  break_check();
-  if (!end) {
-    PRINT(PRODNO_GROUP_OPEN);
-    while (!end) {
-      break_check();
-      PRINT(PRODNO_DETAIL);
-      r.total_value.add(r.extended_price.value());
-      set_report_date_today();
-      read_product(source, end);
-    }
-    PRINT(PRODNO_GROUP_CLOSE);
-  }
-  PRINT(PRODNO_TOTALS);
-  CLOSE(PRODNO_REPORT);
-}
+namespace {
+constexpr ReportProcedureDef kProcedure{.title = &PRODNO_TITLE,
+                                        .report = &PRODNO_REPORT,
+                                        .group_open = &PRODNO_GROUP_OPEN,
+                                        .detail = &PRODNO_DETAIL,
+                                        .group_close = &PRODNO_GROUP_CLOSE,
+                                        .totals = &PRODNO_TOTALS,
+                                        .computed = kComputed,
+                                        .accumulations = kAccumulations,
+                                        .date_each_record = true};
+
+}  // namespace
+
+void print_prodno(RecordSource& source) { print_report(kProcedure, source); }
 
 }  // namespace report

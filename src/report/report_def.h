@@ -106,15 +106,21 @@ consteval Repeated<N> repeated(char c) {
   return r;
 }
 
-// What a placement is filled from, besides a record field.
+// What a formatted placement is filled from, besides a record field.
 enum class Value : uint8_t {
   kNone,
-  kPage,           // the report's page variable
-  kLine,           // the report's line variable
-  kReportDate,     // the report date (a day number)
-  kExtendedPrice,  // picture variables of the reports
-  kTotalValue,
-  kVendorCount,
+  kPage,        // the report's page variable
+  kLine,        // the report's line variable
+  kReportDate,  // the report date (a day number)
+};
+
+// A picture variable that a report declares (an extended price, a total, a
+// count): a number kept as the text of its picture, so each assignment
+// rounds it to the picture and each addition reads the text back first
+// (screen/picture_variable.h). The printing engine keeps its value, found by
+// the address of this definition; it starts as the picture's text of 0.
+struct ReportVariable {
+  const screen::Picture* picture;
 };
 
 enum class PlacementKind : uint8_t {
@@ -130,6 +136,7 @@ struct Placement {
   const storage::FieldDef* field = nullptr;  // the source when it is a record field
   Value value = Value::kNone;                // else this value
   const screen::Picture* picture = nullptr;  // for kFormatted and kPictureVariable
+  const ReportVariable* variable = nullptr;  // for kPictureVariable
 };
 
 consteval Placement string_field(const SectionText& t, int line, int column, const storage::FieldDef& field,
@@ -159,14 +166,15 @@ consteval Placement formatted_value(const SectionText& t, int line, int column, 
           &picture};
 }
 
-consteval Placement picture_variable(const SectionText& t, int line, int column, Value value,
-                                     const screen::Picture& picture) {
+consteval Placement picture_variable(const SectionText& t, int line, int column,
+                                     const ReportVariable& variable) {
   return {PlacementKind::kPictureVariable,
-          t.offset(line, column, picture.width),
-          picture.width,
+          t.offset(line, column, variable.picture->width),
+          variable.picture->width,
           nullptr,
-          value,
-          &picture};
+          Value::kNone,
+          variable.picture,
+          &variable};
 }
 
 struct ReportDef;

@@ -1,6 +1,6 @@
 #include "report/vendor_report.h"
 
-#include "report/engine.h"
+#include "report/report_procedure.h"
 #include "screen/pictures.h"
 
 namespace report {
@@ -50,13 +50,18 @@ constexpr Placement kDetailFields[] = {
     string_field(kDetailText, 5, 32, VEN_VENDOR_STATE, 2),
 };
 
+// The number of vendors printed.
+constexpr ReportVariable kVendorCount{&kVendorCountPicture};
+
 constexpr SectionText kTotalsText =
     section_text({{}, {79, {{1, kAsterisks.view()}}}, {77, {{45, "TOTAL NUMBER OF VENDORS :"}}}});
 constexpr Placement kTotalsFields[] = {
-    picture_variable(kTotalsText, 3, 71, Value::kVendorCount, kVendorCountPicture),
+    picture_variable(kTotalsText, 3, 71, kVendorCount),
 };
 
 constexpr SectionText kLoneReturn = section_text({});
+
+constexpr Accumulation kAccumulations[] = {{.total = &kVendorCount, .constant = 1}};
 
 }  // namespace
 
@@ -72,28 +77,18 @@ constexpr SectionDef VENDOR_DETAIL{&VENDOR_REPORT, kDetailText.lines, kDetailTex
 constexpr SectionDef VENDOR_GROUP_CLOSE{&VENDOR_REPORT, 0, kLoneReturn.view(), {}};
 constexpr SectionDef VENDOR_TOTALS{&VENDOR_REPORT, kTotalsText.lines, kTotalsText.view(), kTotalsFields};
 
-void print_vendor(RecordSource& source) {
-  Reports& r = reports();
-  bool end = false;
-  r.vendor_count.assign(0);
-  set_report_date_today();
-  PRINT(VENDOR_TITLE);
-  source.set();
-  read_step(source, end);
-  OPEN(VENDOR_REPORT);
-  break_check();
-  if (!end) {
-    PRINT(VENDOR_GROUP_OPEN);
-    while (!end) {
-      break_check();
-      PRINT(VENDOR_DETAIL);
-      r.vendor_count.add(1);
-      read_step(source, end);
-    }
-    PRINT(VENDOR_GROUP_CLOSE);
-  }
-  PRINT(VENDOR_TOTALS);
-  CLOSE(VENDOR_REPORT);
-}
+namespace {
+// The report date is set once, before the title that shows it.
+constexpr ReportProcedureDef kProcedure{.title = &VENDOR_TITLE,
+                                        .report = &VENDOR_REPORT,
+                                        .group_open = &VENDOR_GROUP_OPEN,
+                                        .detail = &VENDOR_DETAIL,
+                                        .group_close = &VENDOR_GROUP_CLOSE,
+                                        .totals = &VENDOR_TOTALS,
+                                        .accumulations = kAccumulations};
+
+}  // namespace
+
+void print_vendor(RecordSource& source) { print_report(kProcedure, source); }
 
 }  // namespace report

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "storage/action.h"
 #include "storage/catalogue.h"
 #include "storage/field_storage.h"
 
@@ -59,7 +60,7 @@ class Record {
 struct Globals {
   std::array<Record, kFileCount> records{Record(INVENTRY), Record(LOCATION), Record(VENDORS),
                                          Record(CATEGORY)};
-  int16_t ACTION = 0;
+  Action ACTION = Action::kNone;
   // MESSAGE is STRING(30), PAGE and LINE are DECIMAL(3,0), kept packed.
   std::array<uint8_t, kMessageLength> MESSAGE = blanks<kMessageLength>();
   std::array<uint8_t, decimal_length(kPageLineDigits, 0)> PAGE{};

@@ -54,7 +54,7 @@ TEST(Record, TypedFieldsLandAtTheirOffsets) {
 TEST(Globals, StartBlankAndKeepDecimalRules) {
   globals() = Globals{};
   Globals& g = globals();
-  EXPECT_EQ(g.ACTION, 0);
+  EXPECT_EQ(g.ACTION, Action::kNone);
   EXPECT_EQ(g.message(), std::string(30, ' '));
   EXPECT_EQ(g.page(), 0);
   EXPECT_EQ(&g.record(FileId::kVendors).def(), &VENDORS);
