@@ -119,8 +119,7 @@ void halt_handler(int code, const std::string& location) {
   } halting(state.halting);
   platform::DateTime now;
   if (platform::Clock* clock = platform::services().clock) now = clock->now();
-  const HaltLines lines =
-      halt_lines(code, location, now, platform::last_os_error(), state.internal_error_text);
+  const HaltLines lines = halt_lines(code, location, now, platform::last_os_error(), {});
 
   std::optional<CellSnapshot> window;
   {
@@ -138,11 +137,6 @@ void halt_handler(int code, const std::string& location) {
   write_text(kPromptRow, kPromptColumn, kPrompt);
   screen::hide_cursor();
   wait_for_any_key();
-}
-
-void internal_halt(const std::string& location, const std::string& message) {
-  system_state().internal_error_text = message;
-  storage::halt(location, kInternalTextCode);
 }
 
 }  // namespace sys

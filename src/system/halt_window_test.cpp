@@ -185,18 +185,5 @@ TEST_F(HaltWindowTest, DiagnosticFileIsAppendedEvenWithoutAKey) {
             "\n");
 }
 
-TEST_F(HaltWindowTest, InternalHaltShowsItsOwnText) {
-  record_waits();
-  keyboard.add({'x'});
-  try {
-    internal_halt("MAIN", "DAMAGED CALL STACK");
-    ADD_FAILURE() << "internal_halt returned";
-  } catch (const storage::ProgramHalt& h) {
-    EXPECT_EQ(h.code, 999);
-  }
-  ASSERT_EQ(waits.size(), 1u);
-  EXPECT_EQ(text(waits[0], 16), area("ERROR CODE:999 DAMAGED CALL STACK"));
-}
-
 }  // namespace
 }  // namespace sys

@@ -53,10 +53,6 @@ void check_break();
 void install();
 void uninstall();
 
-// Halts with code 999, whose text on the "Program Halt" window is `message`
-// instead of a text from the error table.
-[[noreturn]] void internal_halt(const std::string& location, const std::string& message);
-
 // The machine description written to the diagnostic file (main() passes the
 // operating system's description; "unknown machine" until then).
 void set_machine_description(std::string description);

@@ -11,8 +11,7 @@ namespace sys {
 struct SystemState {
   std::string machine_description = "unknown machine";
   OpenFilesSource open_files = nullptr;
-  std::string internal_error_text;  // the text of code 999
-  bool halting = false;             // the halt window is being shown
+  bool halting = false;  // the halt window is being shown
 };
 
 SystemState& system_state();
