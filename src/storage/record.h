@@ -83,7 +83,7 @@ struct Globals {
   }
 };
 
-// The one instance. A test that needs a fresh start assigns Globals{} to it.
+// The one instance (started afresh by storage::reset_state()).
 Globals& globals();
 
 }  // namespace storage

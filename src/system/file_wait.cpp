@@ -23,12 +23,6 @@ constexpr uint8_t kMessageColour = 0x70;  // black on light gray, as the rebuild
 constexpr int kSlices = 20;               // one second, in slices short enough to answer Ctrl-Break at once
 constexpr auto kSlice = std::chrono::milliseconds(50);
 
-// The row's cells from before the message, while it is shown.
-std::optional<CellSnapshot>& under_message() {
-  static std::optional<CellSnapshot> cells;
-  return cells;
-}
-
 std::string message_for(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return "FILE IN USE - WAITING FOR " + (slash == std::string::npos ? path : path.substr(slash + 1));
@@ -47,7 +41,7 @@ void show_message(const std::string& path) {
 }  // namespace
 
 void wait_for_file(const std::string& path, bool waiting) {
-  auto& saved = under_message();
+  auto& saved = system_state().under_wait_message;
   if (!waiting) {
     if (saved) saved->put_back();
     saved.reset();

@@ -1,4 +1,5 @@
 #include "platform/printer.h"
+#include "platform/run_state.h"
 #include "screen/screen_model.h"
 #include "storage/data_file.h"
 #include "storage/halt.h"
@@ -34,6 +35,15 @@ void uninstall() {
   screen::set_break_handler(nullptr);
   storage::set_wait_handler(nullptr);
 }
+
+void reset_state() {
+  uninstall();
+  system_state() = SystemState{};
+}
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::register_state_reset(reset_state);
+}  // namespace
 
 void set_machine_description(std::string description) {
   system_state().machine_description = std::move(description);

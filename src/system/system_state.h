@@ -1,9 +1,11 @@
 #pragma once
 // The runtime-message subsystem's state and the pieces its files share.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "system/popup_window.h"
 #include "system/system.h"
 
 namespace sys {
@@ -12,6 +14,9 @@ struct SystemState {
   std::string machine_description = "unknown machine";
   OpenFilesSource open_files = nullptr;
   bool halting = false;  // the halt window is being shown
+  // The bottom row's cells from before the file-wait message, while it is
+  // shown (file_wait.cpp).
+  std::optional<CellSnapshot> under_wait_message;
 };
 
 SystemState& system_state();
