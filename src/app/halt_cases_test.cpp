@@ -15,7 +15,6 @@
 #include "app/startup.h"
 #include "platform/critical_files.h"
 #include "platform/faulty_files.h"
-#include "platform/last_os_error.h"
 #include "screen/key_codes.h"
 #include "storage/catalogue.h"
 #include "storage/engine.h"
@@ -40,10 +39,8 @@ class HaltCasesTest : public AppWorld {
  protected:
   HaltCasesTest() {
     sys::install();
-    platform::set_last_os_error(0);
     keyboard.on_wait([this] { grids.push_back(terminal.cells()); });
   }
-  ~HaltCasesTest() override { sys::uninstall(); }
 
   // A working set of files, made by a first run that ends at once.
   void make_files() {

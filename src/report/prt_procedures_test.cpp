@@ -34,18 +34,10 @@ namespace keys = screen::keys;
 class ReportProcedures : public ::testing::Test {
  protected:
   ReportProcedures() {
-    storage::reset_engine();
-    storage::globals() = storage::Globals{};
-    reports() = Reports{};
     sys::install();
     reports().break_check = sys::check_break;
     EXPECT_EQ(storage::CREATE(storage::INVENTRY), 0);
     EXPECT_EQ(storage::CREATE(storage::VENDORS), 0);
-  }
-  ~ReportProcedures() override {
-    storage::reset_engine();
-    sys::uninstall();
-    reports() = Reports{};
   }
 
   void add(const Product& p) {
@@ -63,21 +55,12 @@ class ReportProcedures : public ::testing::Test {
     EXPECT_EQ(keyboard.keys_left(), 0u);
   }
 
-  platform::MemoryFiles files;
-  platform::FixedClock clock{platform::DateTime{1989, 10, 5, 10, 30}};
-  platform::VirtualTerminal terminal;
-  platform::ScriptedKeyboard keyboard;
-  platform::RecordingSpeaker speaker;
-  platform::RecordingPrinter printer;
-  platform::BreakFlag break_flag;
-  platform::ServicesScope services{{.files = &files,
-                                    .clock = &clock,
-                                    .terminal = &terminal,
-                                    .keyboard = &keyboard,
-                                    .speaker = &speaker,
-                                    .printer = &printer,
-                                    .signals = &break_flag}};
-  screen::ScreenScope screen;
+  World world;
+  platform::MemoryFiles& files = world.files;
+  platform::VirtualTerminal& terminal = world.terminal;
+  platform::ScriptedKeyboard& keyboard = world.keyboard;
+  platform::RecordingPrinter& printer = world.printer;
+  platform::BreakFlag& break_flag = world.signals;
 
   // The screen's rows (1-based) each time a key is awaited.
   void record_waits() {

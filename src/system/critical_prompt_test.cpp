@@ -20,11 +20,7 @@ using platform::Choice;
 using platform::DeviceFailure;
 using platform::FailureKind;
 
-class CriticalPromptTest : public ::testing::Test, public SystemWorld {
- protected:
-  CriticalPromptTest() { platform::set_last_os_error(0); }
-  ~CriticalPromptTest() override { platform::set_last_os_error(0); }
-};
+class CriticalPromptTest : public ::testing::Test, public SystemWorld {};
 
 constexpr DeviceFailure kWriteProtectedDisk{FailureKind::kWriteProtected, platform::kWriteProtected, "C",
                                             true, false};

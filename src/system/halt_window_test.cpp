@@ -14,13 +14,6 @@ using namespace testing_world;
 
 class HaltWindowTest : public ::testing::Test, public SystemWorld {
  protected:
-  HaltWindowTest() { platform::set_last_os_error(0); }
-  ~HaltWindowTest() override {
-    platform::set_last_os_error(0);
-    set_open_files_source(nullptr);
-    set_machine_description("unknown machine");
-  }
-
   // Halts and returns what ProgramHalt carried.
   storage::ProgramHalt halt(const std::string& text, int code) {
     try {
