@@ -11,13 +11,16 @@ FUZZ_SECONDS ?= 120
 DATA_DIR   ?= data
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
+# Extra CMake settings, e.g. CMAKE_FLAGS=-DINV_WERROR=ON (as CI builds).
+CMAKE_FLAGS ?=
+FORMAT_FILES = find src tools bench fuzz -name '*.cpp' -o -name '*.h'
 
-.PHONY: all configure build program run test install sanitize bench fuzz clean format
+.PHONY: all configure build program run test install sanitize bench fuzz clean format format-check layers
 
 all: build
 
 configure:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -41,10 +44,12 @@ install:
 	cmake --build $(BUILD) -j $(JOBS) --target inventory invtool
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
+# LeakSanitizer is on; .ci/lsan.supp names the few leaks that are not ours.
 sanitize:
-	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DINV_SANITIZE=ON
+	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DINV_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(SAN_BUILD) -j $(JOBS)
-	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
+	cd $(SAN_BUILD) && LSAN_OPTIONS=suppressions=$(abspath .ci/lsan.supp):print_suppressions=0 \
+	  ctest --output-on-failure -j $(JOBS)
 
 bench:
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DINV_BENCH=ON
@@ -59,7 +64,15 @@ fuzz:
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 format:
-	find src tools bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	$(FORMAT_FILES) | xargs clang-format -i
+
+# Fails on any file that clang-format would change.
+format-check:
+	$(FORMAT_FILES) | xargs clang-format --dry-run -Werror
+
+# Fails on an #include that points up the layers.
+layers:
+	.ci/check_layers.sh
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

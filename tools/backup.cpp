@@ -162,6 +162,65 @@ bool same_directory(platform::Files& a, platform::Files& b) {
   return same;
 }
 
+// Holds every file to be replaced before anything is written; false (with
+// the reason on `err`) when one is held by another program or cannot be
+// opened.
+bool hold_files(platform::Files& data, std::vector<Restoring>& files, std::ostream& err) {
+  for (Restoring& r : files) {
+    r.existed = data.exists(r.path);
+    if (!r.existed) continue;
+    int error = 0;
+    r.held = data.open(r.path, platform::Access::kReadWriteDenyWrite, error);
+    if (!r.held) {
+      err << "invtool: restore: " << r.path
+          << (error == platform::kSharingViolation
+                  ? " is held by another program; close it first"
+                  : ": cannot be opened (error " + std::to_string(error) + ")")
+          << "; nothing restored\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+// Copies each file about to be replaced to its old name and flushes it, so
+// that it is kept until the restore has finished; the problem, or "".
+std::string keep_replaced_files(platform::Files& data, std::vector<Restoring>& files) {
+  for (Restoring& r : files) {
+    if (!r.existed) continue;
+    int error = 0;
+    std::string old = data.full_path(old_name(*r.def));
+    std::unique_ptr<platform::File> keep = data.open(old, platform::Access::kCreate, error);
+    uint64_t length = r.held->size(error);
+    std::string problem =
+        !keep ? io_failure(old, "cannot be created", error) : copy_range(*r.held, *keep, 0, length);
+    if (problem.empty())
+      if (int e = keep->flush()) problem = io_failure(old, "cannot be flushed", e);
+    if (!problem.empty()) return problem;
+  }
+  if (int e = data.sync_directory(data.full_path("")))
+    return io_failure(data.full_path(""), "directory cannot be synced", e);
+  return "";
+}
+
+// Keeps the files being replaced, then restores each from the backup; a
+// halt of the record engine on the way is a problem, not an exit.
+std::string replace_files(platform::Files& copy, platform::Files& data, std::vector<Restoring>& files) {
+  storage::HaltHandler previous = storage::set_halt_handler(quiet_halt);
+  std::string problem;
+  try {
+    problem = keep_replaced_files(data, files);
+    for (Restoring& r : files) {
+      if (!problem.empty()) break;
+      problem = restore_one(copy, data, r);
+    }
+  } catch (const storage::ProgramHalt& h) {
+    problem = h.text + " (code " + std::to_string(h.code) + ")";
+  }
+  storage::set_halt_handler(previous);
+  return problem;
+}
+
 }  // namespace
 
 int backup_files(platform::Files& data, platform::Files& copy, std::ostream& out, std::ostream& err) {
@@ -207,48 +266,8 @@ int restore_files(platform::Files& copy, platform::Files& data, std::ostream& ou
     err << "invtool: restore: the backup fails check; nothing restored\n" << report;
     return 1;
   }
-  // Hold every file to be replaced before anything is written.
-  for (Restoring& r : files) {
-    r.existed = data.exists(r.path);
-    if (!r.existed) continue;
-    int error = 0;
-    r.held = data.open(r.path, platform::Access::kReadWriteDenyWrite, error);
-    if (!r.held) {
-      err << "invtool: restore: " << r.path
-          << (error == platform::kSharingViolation
-                  ? " is held by another program; close it first"
-                  : ": cannot be opened (error " + std::to_string(error) + ")")
-          << "; nothing restored\n";
-      return 1;
-    }
-  }
-
-  storage::HaltHandler previous = storage::set_halt_handler(quiet_halt);
-  std::string problem;
-  try {
-    // The files about to be replaced, kept until the restore has finished.
-    for (Restoring& r : files) {
-      if (!r.existed) continue;
-      int error = 0;
-      std::string old = data.full_path(old_name(*r.def));
-      std::unique_ptr<platform::File> keep = data.open(old, platform::Access::kCreate, error);
-      uint64_t length = r.held->size(error);
-      problem = !keep ? io_failure(old, "cannot be created", error) : copy_range(*r.held, *keep, 0, length);
-      if (problem.empty())
-        if (int e = keep->flush()) problem = io_failure(old, "cannot be flushed", e);
-      if (!problem.empty()) break;
-    }
-    if (problem.empty())
-      if (int e = data.sync_directory(data.full_path("")))
-        problem = io_failure(data.full_path(""), "directory cannot be synced", e);
-    for (Restoring& r : files) {
-      if (!problem.empty()) break;
-      problem = restore_one(copy, data, r);
-    }
-  } catch (const storage::ProgramHalt& h) {
-    problem = h.text + " (code " + std::to_string(h.code) + ")";
-  }
-  storage::set_halt_handler(previous);
+  if (!hold_files(data, files, err)) return 1;
+  std::string problem = replace_files(copy, data, files);
   if (problem.empty()) {
     report = check_in(data, true);
     if (!report.empty()) problem = "the restored files fail check:\n" + report;

@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -165,12 +165,11 @@ TEST(CrashRecovery, ChangesThatReturnedSurviveSigkill) {
   Model model = recover_and_read(dir);  // creates the empty file
   int kills = 0, runs = 0;
   size_t verified = 0;
-  auto start = std::chrono::steady_clock::now();
-  // At least 15 runs however slow the build; more while time allows.
-  auto more = [&] {
-    return runs < 15 || (runs < 60 && std::chrono::steady_clock::now() - start < std::chrono::seconds(12));
-  };
-  while (more()) {
+  // A fixed number of runs from a fixed seed, so that every build kills at
+  // the same points; INV_CRASH_RUNS asks for a longer run.
+  const char* runs_env = std::getenv("INV_CRASH_RUNS");
+  const int run_count = runs_env ? std::max(1, std::atoi(runs_env)) : 20;
+  while (runs < run_count) {
     ++runs;
     std::vector<Line> stream = make_stream(model, rng, 700);
     {

@@ -1,6 +1,7 @@
 #include "tools/script.h"
 
 #include <charconv>
+#include <utility>
 
 namespace tools {
 namespace {
@@ -86,6 +87,82 @@ bool split_words(std::string_view line, std::vector<std::string>& words) {
   return true;
 }
 
+namespace {
+
+// Reads the words after the operation's name into `op`; on a mistake sets
+// `error` and returns false.
+struct OperandReader {
+  const std::vector<std::string>& w;
+  Operation& op;
+  std::string& error;
+
+  bool count(size_t lo, size_t hi) {
+    if (w.size() - 1 >= lo && w.size() - 1 <= hi) return true;
+    error = w[0] + " takes " +
+            (lo == hi ? std::to_string(lo) : std::to_string(lo) + " or " + std::to_string(hi)) +
+            (hi == 1 ? " word" : " words") + " after it";
+    return false;
+  }
+  bool file_at(size_t i) {
+    op.file = find_file(w[i]);
+    if (!op.file) error = "a file expected, not " + kind_of(w[i]);
+    return op.file != nullptr;
+  }
+  bool key_at(size_t i, const storage::KeyDef*& key) {
+    key = find_key(w[i]);
+    if (!key) error = "a key expected, not " + kind_of(w[i]);
+    return key != nullptr;
+  }
+  bool fail(std::string text) {
+    error = std::move(text);
+    return false;
+  }
+
+  bool read() {
+    switch (op.verb) {
+      case Verb::kBegin:
+      case Verb::kCommit:
+        return count(0, 0);
+      case Verb::kAssign:
+        if (!count(2, 2)) return false;
+        op.field = find_field(w[1]);
+        if (!op.field) return fail("a field expected, not " + kind_of(w[1]));
+        op.file = &storage::file_def(op.field->file);
+        op.value = w[2];
+        return true;
+      case Verb::kSet:
+        if (!count(1, 2) || !key_at(1, op.key)) return false;
+        if (w.size() == 3 && !key_at(2, op.key2)) return false;
+        op.file = &storage::file_def(op.key->file);
+        return true;
+      case Verb::kRecords:
+        if (!count(1, 1)) return false;
+        op.key = find_key(w[1]);
+        op.file = op.key ? &storage::file_def(op.key->file) : find_file(w[1]);
+        return op.file || fail("a key expected, not " + kind_of(w[1]));
+      case Verb::kSkip:
+        if (!count(2, 2) || !file_at(1)) return false;
+        return parse_int32(w[2], op.number) || fail("a whole number within 32 bits expected, not " + w[2]);
+      case Verb::kGet:
+        return count(2, 2) && file_at(1) && read_get_target();
+      default:
+        return count(1, 1) && file_at(1);
+    }
+  }
+
+  // GET's second word: a key of the file, or a record number.
+  bool read_get_target() {
+    op.key = find_key(w[2]);
+    if (op.key) {
+      return &storage::file_def(op.key->file) == op.file ||
+             fail("the key " + w[2] + " is not a key of " + w[1]);
+    }
+    return parse_int32(w[2], op.number) || fail("a record number or a key expected, not " + kind_of(w[2]));
+  }
+};
+
+}  // namespace
+
 ParseResult parse_line(std::string_view line, Operation& op, std::string& error) {
   std::vector<std::string> w;
   if (!split_words(line, w)) {
@@ -104,80 +181,7 @@ ParseResult parse_line(std::string_view line, Operation& op, std::string& error)
     return ParseResult::kError;
   }
   op.verb = verb->verb;
-  auto count = [&](size_t lo, size_t hi) {
-    if (w.size() - 1 < lo || w.size() - 1 > hi) {
-      error = w[0] + " takes " +
-              (lo == hi ? std::to_string(lo) : std::to_string(lo) + " or " + std::to_string(hi)) +
-              (hi == 1 ? " word" : " words") + " after it";
-      return false;
-    }
-    return true;
-  };
-  auto file_at = [&](size_t i) {
-    op.file = find_file(w[i]);
-    if (!op.file) error = "a file expected, not " + kind_of(w[i]);
-    return op.file != nullptr;
-  };
-  auto key_at = [&](size_t i, const storage::KeyDef*& key) {
-    key = find_key(w[i]);
-    if (!key) error = "a key expected, not " + kind_of(w[i]);
-    return key != nullptr;
-  };
-  auto fail = [] { return ParseResult::kError; };
-
-  switch (op.verb) {
-    case Verb::kBegin:
-    case Verb::kCommit:
-      if (!count(0, 0)) return fail();
-      return ParseResult::kOperation;
-    case Verb::kAssign:
-      if (!count(2, 2)) return fail();
-      op.field = find_field(w[1]);
-      if (!op.field) {
-        error = "a field expected, not " + kind_of(w[1]);
-        return fail();
-      }
-      op.file = &storage::file_def(op.field->file);
-      op.value = w[2];
-      return ParseResult::kOperation;
-    case Verb::kSet:
-      if (!count(1, 2) || !key_at(1, op.key)) return fail();
-      if (w.size() == 3 && !key_at(2, op.key2)) return fail();
-      op.file = &storage::file_def(op.key->file);
-      return ParseResult::kOperation;
-    case Verb::kRecords:
-      if (!count(1, 1)) return fail();
-      op.key = find_key(w[1]);
-      op.file = op.key ? &storage::file_def(op.key->file) : find_file(w[1]);
-      if (!op.file) {
-        error = "a key expected, not " + kind_of(w[1]);
-        return fail();
-      }
-      return ParseResult::kOperation;
-    case Verb::kSkip:
-      if (!count(2, 2) || !file_at(1)) return fail();
-      if (!parse_int32(w[2], op.number)) {
-        error = "a whole number within 32 bits expected, not " + w[2];
-        return fail();
-      }
-      return ParseResult::kOperation;
-    case Verb::kGet:
-      if (!count(2, 2) || !file_at(1)) return fail();
-      if (find_key(w[2])) {
-        op.key = find_key(w[2]);
-        if (&storage::file_def(op.key->file) != op.file) {
-          error = "the key " + w[2] + " is not a key of " + w[1];
-          return fail();
-        }
-      } else if (!parse_int32(w[2], op.number)) {
-        error = "a record number or a key expected, not " + kind_of(w[2]);
-        return fail();
-      }
-      return ParseResult::kOperation;
-    default:
-      if (!count(1, 1) || !file_at(1)) return fail();
-      return ParseResult::kOperation;
-  }
+  return OperandReader{w, op, error}.read() ? ParseResult::kOperation : ParseResult::kError;
 }
 
 }  // namespace tools

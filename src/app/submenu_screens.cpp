@@ -4,21 +4,18 @@
 // keep the characters beneath and show them red on black. The items take
 // the frame area's colour; the bar is black on green.
 
-#include <array>
+#include <initializer_list>
 #include <string_view>
 
 #include "app/menu_screens.h"
+#include "screen/frame_items.h"
 
 namespace app {
 namespace {
 
-using namespace std::string_view_literals;
 using namespace screen::def;
 using screen::kColourBeneath;
-using screen::kKeepCharacters;
-using screen::kRunLength;
 
-constexpr int kCoded = kRunLength | kColourBeneath;
 constexpr int kFrameArea = 0x0E;
 constexpr int kShadow = 0x04;
 constexpr int kBar = 0x20;
@@ -27,89 +24,84 @@ constexpr screen::Item item(int row, int column, std::string_view text) {
   return menu_item(row, column, text, 0, kBar, kColourBeneath);
 }
 
-// The frame of a window of `rows` x `columns`: the frame area in rows
-// 1..rows-1 and columns 1..columns-2, the shadow in the last row and the
-// last two columns. The three frame rows are given coded with their widths;
-// repeat group 1 runs the sides down the frame's inner rows.
-constexpr std::array<screen::Item, 9> frame(int rows, int columns, std::string_view top,
-                                            std::string_view divider, std::string_view bottom) {
-  return {
-      repeat_group(rows - 3, 1, 1, 0),
-      colour_area(1, 1, rows - 1, columns - 2, kFrameArea),
-      colour_area(2, columns - 1, rows - 1, 2, kShadow, kKeepCharacters),
-      colour_area(rows, 3, 1, columns - 4, kShadow, kKeepCharacters),
-      text(1, 1, top, 0, kCoded),
-      text(2, 1, "\xBA", 0, kColourBeneath).in_group(1),
-      text(2, columns - 2, "\xBA", 0, kColourBeneath).in_group(1),
-      text(5, 1, divider, 0, kCoded),
-      text(rows - 1, 1, bottom, 0, kCoded),
-  };
+constexpr size_t kMaxItems = 64;
+
+// The items of a submenu window of `rows` x `columns`: the frame area in
+// rows 1..rows-1 and columns 1..columns-2 with its double frame and the
+// divider on row 5, the shadow in the last row and the last two columns,
+// then the menu's own items.
+constexpr screen::ItemList<kMaxItems> submenu(int rows, int columns,
+                                              std::initializer_list<screen::Item> own) {
+  screen::ItemList<kMaxItems> l;
+  const screen::Box box{1, 1, rows - 1, columns - 2};
+  l.add(colour_area(box.row, box.column, box.rows, box.columns, kFrameArea));
+  shadow(l, box, screen::kOffsetShadow, kShadow);
+  frame<screen::kDoubleFrame>(l, box, kFrameArea);
+  divider<screen::kDoubleDivider>(l, box, 5, kFrameArea);
+  for (const screen::Item& it : own) l.add(it);
+  return l;
 }
 
-template <size_t N, size_t M>
-constexpr std::array<screen::Item, N + M> join(const std::array<screen::Item, N>& a,
-                                               const std::array<screen::Item, M>& b) {
-  std::array<screen::Item, N + M> out{};
-  for (size_t i = 0; i < N; ++i) out[i] = a[i];
-  for (size_t i = 0; i < M; ++i) out[N + i] = b[i];
-  return out;
-}
+constexpr auto kInventoryItems = screen::exact_items<[] {
+  return submenu(18, 38,
+                 {
+                     text(3, 11, "INVENTORY MENU", 0, kColourBeneath),
+                     stop_field(15, 16),
+                     menu_field(15, 16, 5),
+                     item(7, 5, "INVENTORY BY PRODUCT NUMBER"),
+                     item(9, 3, "INVENTORY BY PRODUCT DESCRIPTION"),
+                     item(11, 7, "INVENTORY BY CATEGORY"),
+                     item(13, 7, "INVENTORY BY LOCATION"),
+                     item(15, 16, "EXIT"),
+                 });
+}>();
 
-constexpr auto kInventoryItems =
-    join(frame(18, 38, "\xC9\xFF\xCD\x22\xBB"sv, "\xCC\xFF\xCD\x22\xB9"sv, "\xC8\xFF\xCD\x22\xBC"sv),
-         std::array{
-             text(3, 11, "INVENTORY MENU", 0, kColourBeneath),
-             stop_field(15, 16),
-             menu_field(15, 16, 5),
-             item(7, 5, "INVENTORY BY PRODUCT NUMBER"),
-             item(9, 3, "INVENTORY BY PRODUCT DESCRIPTION"),
-             item(11, 7, "INVENTORY BY CATEGORY"),
-             item(13, 7, "INVENTORY BY LOCATION"),
-             item(15, 16, "EXIT"),
-         });
+constexpr auto kLocationsItems = screen::exact_items<[] {
+  return submenu(12, 32,
+                 {
+                     text(3, 9, "LOCATIONS MENU", 0, kColourBeneath),
+                     stop_field(9, 13),
+                     menu_field(9, 13, 2),
+                     item(7, 7, "DISPLAY LOCATIONS"),
+                     item(9, 13, "EXIT"),
+                 });
+}>();
 
-constexpr auto kLocationsItems =
-    join(frame(12, 32, "\xC9\xFF\xCD\x1C\xBB"sv, "\xCC\xFF\xCD\x1C\xB9"sv, "\xC8\xFF\xCD\x1C\xBC"sv),
-         std::array{
-             text(3, 9, "LOCATIONS MENU", 0, kColourBeneath),
-             stop_field(9, 13),
-             menu_field(9, 13, 2),
-             item(7, 7, "DISPLAY LOCATIONS"),
-             item(9, 13, "EXIT"),
-         });
+constexpr auto kCategoryItems = screen::exact_items<[] {
+  return submenu(12, 34,
+                 {
+                     text(3, 10, "CATEGORY MENU", 0, kColourBeneath),
+                     stop_field(9, 14),
+                     menu_field(9, 14, 2),
+                     item(7, 7, "DISPLAY CATEGORIES"),
+                     item(9, 14, "EXIT"),
+                 });
+}>();
 
-constexpr auto kCategoryItems =
-    join(frame(12, 34, "\xC9\xFF\xCD\x1E\xBB"sv, "\xCC\xFF\xCD\x1E\xB9"sv, "\xC8\xFF\xCD\x1E\xBC"sv),
-         std::array{
-             text(3, 10, "CATEGORY MENU", 0, kColourBeneath),
-             stop_field(9, 14),
-             menu_field(9, 14, 2),
-             item(7, 7, "DISPLAY CATEGORIES"),
-             item(9, 14, "EXIT"),
-         });
+constexpr auto kVendorsItems = screen::exact_items<[] {
+  return submenu(14, 34,
+                 {
+                     text(3, 10, "VENDORS MENU", 0, kColourBeneath),
+                     stop_field(11, 14),
+                     menu_field(11, 14, 3),
+                     item(7, 9, "DISPLAY VENDORS"),
+                     item(9, 9, "DISPLAY CONTACTS"),
+                     item(11, 14, "EXIT"),
+                 });
+}>();
 
-constexpr auto kVendorsItems =
-    join(frame(14, 34, "\xC9\xFF\xCD\x1E\xBB"sv, "\xCC\xFF\xCD\x1E\xB9"sv, "\xC8\xFF\xCD\x1E\xBC"sv),
-         std::array{
-             text(3, 10, "VENDORS MENU", 0, kColourBeneath),
-             stop_field(11, 14),
-             menu_field(11, 14, 3),
-             item(7, 9, "DISPLAY VENDORS"),
-             item(9, 9, "DISPLAY CONTACTS"),
-             item(11, 14, "EXIT"),
-         });
-
-constexpr auto kReportsItems =
-    join(frame(16, 39, "\xC9\xFF\xCD\x23\xBB"sv, "\xCC\xFF\xCD\x23\xB9"sv, "\xC8\xFF\xCD\x23\xBC"sv),
-         std::array{
-             text(3, 13, "REPORTS MENU", 0, kColourBeneath),
-             stop_field(13, 17),
-             menu_field(13, 17, 4),
-             item(7, 3, "PRINT INVENTORY BY PRODUCT NUMBER"),
-             item(9, 6, "PRINT INVENTORY BY LOCATION"),
-             item(11, 11, "PRINT VENDOR LIST"),
-             item(13, 17, "EXIT"),
-         });
+constexpr auto kReportsItems = screen::exact_items<[] {
+  return submenu(16, 39,
+                 {
+                     text(3, 13, "REPORTS MENU", 0, kColourBeneath),
+                     stop_field(13, 17),
+                     menu_field(13, 17, 4),
+                     item(7, 3, "PRINT INVENTORY BY PRODUCT NUMBER"),
+                     item(9, 6, "PRINT INVENTORY BY LOCATION"),
+                     item(11, 11, "PRINT VENDOR LIST"),
+                     item(13, 17, "EXIT"),
+                 });
+}>();
 
 constexpr screen::ScreenDef pop_up(int row, int column, int rows, int columns,
                                    std::span<const screen::Item> items) {

@@ -107,12 +107,10 @@ FieldEnd run_pause_field(OpenScreen& s, int n) {
   const Item& it = s.item(f.item);
   const int row = s.screen_row(it);
   const int column = s.screen_column(it);
-  std::vector<platform::Cell> under;
-  for (size_t i = 0; i < it.text.size(); ++i) under.push_back(cell_at(row, column + static_cast<int>(i)));
+  const SavedCells under({row, column, 1, static_cast<int>(it.text.size())});
   put_text(s.window, row, column, it.text, drawn_colour(s.normal[f.item]));
   const FieldKey key = read_field_key();
-  for (size_t i = 0; i < under.size(); ++i)
-    put_cell(row, column + static_cast<int>(i), under[i].character, under[i].attribute);
+  under.put_back();
   const bool back = !key.trapped && (key.code == keys::kEsc || key.code == keys::kUp);
   return {!back, key.code};
 }

@@ -52,34 +52,16 @@ uint8_t apply_colour_flags(uint8_t colour, uint16_t flags) {
   return colour;
 }
 
-// The text of a TextItem as cells: run-length triples expanded.
-std::string decode_text(const Item& it) {
-  if (!(it.flags & kRunLength)) return std::string(it.text);
-  std::string out;
-  const std::string_view t = it.text;
-  for (size_t i = 0; i < t.size(); ++i) {
-    if (static_cast<uint8_t>(t[i]) == 0xFF && i + 2 < t.size()) {
-      out.append(static_cast<uint8_t>(t[i + 2]), t[i + 1]);
-      i += 2;
-    } else {
-      out += t[i];
-    }
-  }
-  return out;
-}
-
 class Opener {
  public:
   Opener(OpenScreen& s) : s_(s), w_(s.window) {}
 
   void save_cells() {
     try {
-      s_.saved.resize(static_cast<size_t>(w_.rows) * w_.columns);
+      s_.saved = SavedCells({w_.row, w_.column, w_.rows, w_.columns});
     } catch (const std::bad_alloc&) {
       storage::halt("", storage::kInsufficientMemory);
     }
-    for (int r = 0; r < w_.rows; ++r)
-      for (int c = 0; c < w_.columns; ++c) s_.saved[r * w_.columns + c] = cell_at(w_.row + r, w_.column + c);
   }
 
   void clear_or_keep(uint16_t flags) {
@@ -216,7 +198,7 @@ class Opener {
   }
 
   void draw_text(const Item& it, uint8_t colour) {
-    const std::string cells = decode_text(it);
+    const std::string cells = decoded_text(it);
     for (int k = 1; k <= s_.instances(it); ++k) {
       const int row = s_.screen_row(it, k);
       const int column = s_.screen_column(it, k);
@@ -253,6 +235,21 @@ class Opener {
 }  // namespace
 
 ScreenModel& screen_model() { return *installed_model(); }
+
+std::string decoded_text(const Item& it) {
+  if (!(it.flags & kRunLength)) return std::string(it.text);
+  std::string out;
+  const std::string_view t = it.text;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (static_cast<uint8_t>(t[i]) == 0xFF && i + 2 < t.size()) {
+      out.append(static_cast<uint8_t>(t[i + 2]), t[i + 1]);
+      i += 2;
+    } else {
+      out += t[i];
+    }
+  }
+  return out;
+}
 
 OpenScreen* top_screen() {
   auto& stack = screen_model().stack;
@@ -343,14 +340,7 @@ ScreenGuard::~ScreenGuard() {
   assert(static_cast<int>(m.stack.size()) == depth_);
   if (static_cast<int>(m.stack.size()) != depth_ || m.stack.empty()) return;
   const OpenScreen& s = *m.stack.back();
-  const Window& w = s.window;
-  for (int r = 0; r < w.rows; ++r)
-    for (int c = 0; c < w.columns; ++c) {
-      const platform::Cell cell = s.saved[r * w.columns + c];
-      // The saved attribute has passed the colour translation already;
-      // the identity table lets it pass again unchanged.
-      put_cell(w.row + r, w.column + c, cell.character, cell.attribute);
-    }
+  s.saved.put_back();
   screen_state().window = s.previous_window;
   m.stack.pop_back();
   present();

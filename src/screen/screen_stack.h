@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cell.h"
+#include "screen/cell_areas.h"
 #include "screen/screen_def.h"
 #include "screen/screen_model.h"
 #include "screen/screen_state.h"
@@ -33,16 +33,16 @@ struct FieldState {
 
 struct OpenScreen {
   const ScreenDef* def = nullptr;
-  Window window;                      // where it stands, in its colour
-  Window previous_window;             // the current window before it opened
-  std::vector<platform::Cell> saved;  // the cells under the window, row by row
-  std::vector<uint8_t> normal;        // per item: normal colour
-  std::vector<uint8_t> highlight;     // per item: highlight colour
-  std::vector<int> groups;            // item indexes of the RepeatGroups, by group number - 1
-  std::vector<int> slots;             // item indexes of the slots, by slot number - 1
-  std::vector<FieldState> fields;     // by field number - 1
-  int selected = 1;                   // where the next ACCEPT starts; 0 = none (field 1)
-  int last_stopped = 0;               // the field where this screen's last ACCEPT stopped
+  Window window;                   // where it stands, in its colour
+  Window previous_window;          // the current window before it opened
+  SavedCells saved;                // the cells under the window
+  std::vector<uint8_t> normal;     // per item: normal colour
+  std::vector<uint8_t> highlight;  // per item: highlight colour
+  std::vector<int> groups;         // item indexes of the RepeatGroups, by group number - 1
+  std::vector<int> slots;          // item indexes of the slots, by slot number - 1
+  std::vector<FieldState> fields;  // by field number - 1
+  int selected = 1;                // where the next ACCEPT starts; 0 = none (field 1)
+  int last_stopped = 0;            // the field where this screen's last ACCEPT stopped
 
   const Item& item(int index) const { return def->items[index]; }
   const Item& field_item(int n) const { return def->items[fields[n - 1].item]; }
@@ -77,6 +77,9 @@ OpenScreen* top_screen();
 // the override colour reversed.
 uint8_t drawn_colour(uint8_t normal);
 uint8_t drawn_highlight(uint8_t highlight);
+
+// The cells of a TextItem's text: its run-length triples expanded.
+std::string decoded_text(const Item& it);
 
 // Writes a text at a whole-screen position in a colour, clipped to the window.
 void put_text(const Window& w, int row, int column, std::string_view text, uint8_t colour);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace storage {
@@ -46,73 +47,94 @@ int32_t unpack_long(const uint8_t* in) {
   return static_cast<int32_t>(u);
 }
 
-bool pack_decimal(uint8_t* out, int digits, int decimals, std::string_view text) {
-  // Parse: blanks, sign, mantissa with optional point, optional exponent, blanks.
+namespace {
+
+// A number as typed: sign, the digits of its mantissa, how many of them stand
+// before the point, and the power of ten written after it.
+struct DecimalText {
+  bool negative = false;
+  std::vector<int> mantissa;
+  int64_t point = 0;
+  int64_t exponent = 0;
+};
+
+// Parses blanks, sign, mantissa with an optional point, an optional
+// exponent, blanks; nothing else.
+std::optional<DecimalText> parse_decimal_text(std::string_view text) {
+  DecimalText d;
   size_t i = 0;
   auto skip_blanks = [&] {
     while (i < text.size() && text[i] == ' ') ++i;
   };
   skip_blanks();
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  std::vector<int> mantissa;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) d.negative = text[i++] == '-';
   int64_t point = -1;  // digits before the point
   for (; i < text.size(); ++i) {
     if (is_digit(text[i])) {
-      mantissa.push_back(text[i] - '0');
+      d.mantissa.push_back(text[i] - '0');
     } else if (text[i] == '.' && point < 0) {
-      point = static_cast<int64_t>(mantissa.size());
+      point = static_cast<int64_t>(d.mantissa.size());
     } else {
       break;
     }
   }
-  if (mantissa.empty()) return false;
-  if (point < 0) point = static_cast<int64_t>(mantissa.size());
-  int64_t exponent = 0;
+  if (d.mantissa.empty()) return std::nullopt;
+  d.point = point < 0 ? static_cast<int64_t>(d.mantissa.size()) : point;
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     ++i;
     bool exp_negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) exp_negative = text[i++] == '-';
-    if (i >= text.size() || !is_digit(text[i])) return false;
+    if (i >= text.size() || !is_digit(text[i])) return std::nullopt;
     for (; i < text.size() && is_digit(text[i]); ++i)
-      if (exponent < 1'000'000'000) exponent = exponent * 10 + (text[i] - '0');  // saturates
-    if (exp_negative) exponent = -exponent;
+      if (d.exponent < 1'000'000'000) d.exponent = d.exponent * 10 + (text[i] - '0');  // saturates
+    if (exp_negative) d.exponent = -d.exponent;
   }
   skip_blanks();
-  if (i != text.size()) return false;
+  if (i != text.size()) return std::nullopt;
+  return d;
+}
 
-  // Digit j of the mantissa stands for 10^(point + exponent - 1 - j). Keep the
-  // places 10^(digits-1) .. 10^-decimals; the place below decides rounding.
+// The digits of the places 10^(digits-1) .. 10^-decimals, rounded half up
+// by the place below; higher digits, and a carry out of the top, are cut.
+// Digit j of the mantissa stands for 10^(point + exponent - 1 - j).
+std::vector<int> kept_digits(const DecimalText& d, int digits, int decimals) {
   const int places = digits + decimals;
   std::vector<int> kept(static_cast<size_t>(places), 0);
   bool round_up = false;
-  for (size_t j = 0; j < mantissa.size(); ++j) {
-    int64_t power = point + exponent - 1 - static_cast<int64_t>(j);
-    if (power >= digits) continue;  // cut: only the low-order integer digits stay
+  for (size_t j = 0; j < d.mantissa.size(); ++j) {
+    int64_t power = d.point + d.exponent - 1 - static_cast<int64_t>(j);
+    if (power >= digits) continue;
     if (power >= -decimals) {
-      kept[static_cast<size_t>(digits - 1 - power)] = mantissa[j];
+      kept[static_cast<size_t>(digits - 1 - power)] = d.mantissa[j];
     } else if (power == -decimals - 1) {
-      round_up = mantissa[j] >= 5;
+      round_up = d.mantissa[j] >= 5;
     }
   }
   if (round_up) {
     for (int k = places - 1; k >= 0; --k) {
       if (++kept[static_cast<size_t>(k)] < 10) break;
-      kept[static_cast<size_t>(k)] = 0;  // a carry out of the top digit is cut with it
+      kept[static_cast<size_t>(k)] = 0;
     }
   }
+  return kept;
+}
+
+}  // namespace
+
+bool pack_decimal(uint8_t* out, int digits, int decimals, std::string_view text) {
+  const std::optional<DecimalText> parsed = parse_decimal_text(text);
+  if (!parsed) return false;
+  const std::vector<int> kept = kept_digits(*parsed, digits, decimals);
   bool all_zero = true;
   for (int d : kept) all_zero = all_zero && d == 0;
 
-  const int length = decimal_length(digits, decimals);
-  std::memset(out, 0, static_cast<size_t>(length));
-  if (!all_zero && negative) out[0] = kNegative;
-  for (int k = 0; k < places; ++k) {
-    int nibble = k + 1;
-    if (nibble % 2 == 0)
-      out[nibble / 2] |= static_cast<uint8_t>(kept[static_cast<size_t>(k)] << 4);
-    else
-      out[nibble / 2] |= static_cast<uint8_t>(kept[static_cast<size_t>(k)]);
+  // Nibble 0 is the sign; the digits follow, high first. An all-zero value
+  // is a positive zero.
+  std::memset(out, 0, static_cast<size_t>(decimal_length(digits, decimals)));
+  if (!all_zero && parsed->negative) out[0] = kNegative;
+  for (size_t k = 0; k < kept.size(); ++k) {
+    const size_t nibble = k + 1;
+    out[nibble / 2] |= static_cast<uint8_t>(nibble % 2 == 0 ? kept[k] << 4 : kept[k]);
   }
   return true;
 }

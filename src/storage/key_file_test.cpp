@@ -366,11 +366,11 @@ class DamagedKeyFile : public KeyFileTest {
   // A three-level tree of the wide key (M = 5), then reopened after `damage`.
   void build_then(void (*damage)(DamagedKeyFile&)) {
     {
-      auto keys = fresh(TST_WIDE_KEY);
+      auto built = fresh(TST_WIDE_KEY);
       for (int i = 0; i < 60; ++i)
-        keys->insert(text_image(TST_WIDE_KEY, "v" + std::to_string(1000 + i)), i + 1);
-      ASSERT_GE(keys->header().levels, 3);
-      first_leaf = leaf_page(*keys);
+        built->insert(text_image(TST_WIDE_KEY, "v" + std::to_string(1000 + i)), i + 1);
+      ASSERT_GE(built->header().levels, 3);
+      first_leaf = leaf_page(*built);
     }
     damage(*this);
     keys = std::make_unique<KeyFile>(TST_WIDE_KEY);

@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Scenario{"NumbersRandom", &INV_PROD_NO, Values::kRandom, 4000, 0.7},
                       Scenario{"DescriptionsDuplicates", &INV_PROD_DESC, Values::kHeavyDuplicates, 2000,
                                0.7}),
-    [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Scenario>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace storage

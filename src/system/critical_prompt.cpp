@@ -1,6 +1,7 @@
 #include "system/critical_prompt.h"
 
 #include "platform/last_os_error.h"
+#include "screen/cell_areas.h"
 #include "screen/direct_output.h"
 #include "screen/screen_state.h"
 #include "system/popup_window.h"
@@ -9,6 +10,7 @@ namespace sys {
 namespace {
 
 constexpr int kRow = 8, kColumn = 12, kRows = 8, kColumns = 54;
+constexpr screen::Box kWindow{kRow, kColumn, kRows, kColumns};
 constexpr int kTextColumn = 14, kChoiceColumn = 30;
 constexpr int kSourceRow = 10, kFailureRow = 11, kActionRow = 12;
 constexpr int kAnswerColumn = kTextColumn + 8;  // after "Action: "
@@ -62,8 +64,8 @@ std::string failure_line(const platform::DeviceFailure& f) {
 
 platform::Choice critical_prompt(const platform::DeviceFailure& failure) {
   if (failure.os_error != 0) platform::set_last_os_error(failure.os_error);
-  SavedArea saved(kRow, kColumn, kRows + 1, kColumns + 1);
-  draw_framed_window(kRow, kColumn, kRows, kColumns);
+  screen::SavedArea saved(covered_area(kWindow));
+  draw_framed_window(kWindow);
   write_text(kSourceRow, kTextColumn, failure_source_line(failure));
   write_text(kFailureRow, kTextColumn, failure_line(failure));
   write_text(kActionRow, kTextColumn, "Action:");

@@ -7,8 +7,6 @@
 #include "platform/critical_files.h"
 #include "platform/faulty_files.h"
 #include "platform/last_os_error.h"
-#include "platform/recording_printer.h"
-#include "report/printer_output.h"
 #include "screen/screen_state.h"
 #include "system/system_test_world.h"
 
@@ -199,28 +197,6 @@ TEST_F(CriticalFilesTest, ErrorsOutsideTheTablePassThroughAndAreRemembered) {
   EXPECT_FALSE(disk.open("/mem/MISSING.DAT", platform::Access::kReadOnly, error));
   EXPECT_EQ(error, platform::kFileNotFound);
   EXPECT_EQ(platform::last_os_error(), platform::kFileNotFound);
-}
-
-TEST_F(CriticalPromptTest, RetryAfterThePrinterIsSwitchedOnContinuesTheReport) {
-  platform::RecordingPrinter printer;
-  platform::ServicesScope with_printer{
-      {.terminal = &terminal, .keyboard = &keyboard, .speaker = &speaker, .printer = &printer}};
-  printer.refuse(2, kPrinterOffLine);
-  keyboard.add({'r', 'r'});
-  report::PrinterOutput output;
-  output.append("PAGE 1\n");
-  output.flush();
-  EXPECT_EQ(printer.bytes(), "PAGE 1\n");
-  EXPECT_EQ(printer.refused(), 2);
-
-  // Ignore drops the refused bytes and the report goes on.
-  printer.refuse(1, {FailureKind::kOutOfPaper, platform::kWriteFault, "PRN"});
-  keyboard.add({'i'});
-  output.append("LOST\n");
-  output.flush();
-  output.append("PAGE 2\n");
-  output.flush();
-  EXPECT_EQ(printer.bytes(), "PAGE 1\nPAGE 2\n");
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 
 #include "platform/services.h"
 #include "platform/signals.h"
+#include "screen/cell_areas.h"
 #include "screen/screen_state.h"
-#include "system/popup_window.h"
 #include "system/system_state.h"
 
 namespace sys {
@@ -48,7 +48,7 @@ void wait_for_file(const std::string& path, bool waiting) {
     screen::present();
     return;
   }
-  if (!saved) saved.emplace(kRow, 1, 1, platform::kScreenColumns);
+  if (!saved) saved.emplace(screen::Box{kRow, 1, 1, platform::kScreenColumns});
   show_message(path);
   for (int i = 0; i < kSlices; ++i) {
     if (platform::poll_break(platform::services())) {

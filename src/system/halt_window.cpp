@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/last_os_error.h"
 #include "platform/services.h"
+#include "screen/cell_areas.h"
 #include "screen/screen_state.h"
 #include "storage/error_codes.h"
 #include "storage/halt.h"
@@ -21,6 +22,7 @@ namespace sys {
 namespace {
 
 constexpr int kRow = 8, kColumn = 10, kRows = 12, kColumns = 63;
+constexpr screen::Box kWindow{kRow, kColumn, kRows, kColumns};
 // The text area inside the frame.
 constexpr int kAreaTop = 10, kAreaBottom = 17, kAreaLeft = 12, kAreaWidth = 59;
 constexpr int kAreaPageRows = 8;
@@ -121,14 +123,14 @@ void halt_handler(int code, const std::string& location) {
   if (platform::Clock* clock = platform::services().clock) now = clock->now();
   const HaltLines lines = halt_lines(code, location, now, platform::last_os_error(), {});
 
-  std::optional<CellSnapshot> window;
+  std::optional<screen::SavedCells> window;
   {
-    SavedArea saved(kRow, kColumn, kRows + 1, kColumns + 1);
-    draw_framed_window(kRow, kColumn, kRows, kColumns);
+    screen::SavedArea saved(covered_area(kWindow));
+    draw_framed_window(kWindow);
     write_centred(kRow + 1, kColumn, kColumns, "Program Halt");
     screen::hide_cursor();
     write_lines(lines);
-    window.emplace(kRow, kColumn, kRows + 1, kColumns + 1);
+    window.emplace(covered_area(kWindow));
   }
   append_diagnostic(lines);
 

@@ -8,54 +8,27 @@
 // A window is white on red with a double-line frame. Its shadow is one
 // column to the right (from the window's second row to the row below it)
 // and one row below (from the window's second column on), drawn dark grey
-// on black over the characters already there.
+// on black over the characters already there. A screen::SavedArea of its
+// covered_area() keeps what a window covers until it closes.
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
-#include "platform/cell.h"
-#include "platform/terminal.h"
+#include "screen/box.h"
 
 namespace sys {
 
 inline constexpr uint8_t kWindowColour = 0x4F;  // white on red
 inline constexpr uint8_t kShadowColour = 0x08;  // dark grey on black
 inline constexpr uint8_t kBlink = 0x80;
+inline constexpr screen::ShadowShape kShadow = screen::kNarrowShadow;
 
-// The cells of a rectangle (1-based screen row and column) and the cursor,
-// saved when constructed and put back (and presented) when destroyed, also
-// when an exception ends the window.
-class SavedArea {
- public:
-  SavedArea(int row, int column, int rows, int columns);
-  ~SavedArea();
-  SavedArea(const SavedArea&) = delete;
-  SavedArea& operator=(const SavedArea&) = delete;
+// The cells a window (1-based screen position and size) covers, its shadow included.
+constexpr screen::Box covered_area(const screen::Box& window) { return screen::with_shadow(window, kShadow); }
 
- private:
-  int row_, column_, rows_, columns_;
-  std::vector<platform::Cell> cells_;
-  bool cursor_visible_;
-  int cursor_row_, cursor_column_;
-  platform::CursorShape cursor_shape_;
-};
-
-// A copy of the cells of a rectangle that can be put back later.
-class CellSnapshot {
- public:
-  CellSnapshot(int row, int column, int rows, int columns);
-  void put_back() const;
-
- private:
-  int row_, column_, rows_, columns_;
-  std::vector<platform::Cell> cells_;
-};
-
-// Clears the rectangle to blanks in the window colour, frames it with a
-// double line and draws the shadow outside it (so the saved area must be
-// one row and one column larger than the window).
-void draw_framed_window(int row, int column, int rows, int columns);
+// Clears the window to blanks in the window colour, frames it with a
+// double line and draws the shadow outside it.
+void draw_framed_window(const screen::Box& window);
 
 // Writes code page 437 text at a 1-based screen position.
 void write_text(int row, int column, std::string_view text, uint8_t colour = kWindowColour);

@@ -4,6 +4,7 @@
 
 #include "platform/services.h"
 #include "platform/signals.h"
+#include "screen/cell_areas.h"
 #include "screen/direct_output.h"
 #include "screen/key_codes.h"
 #include "screen/screen_state.h"
@@ -15,6 +16,7 @@ namespace sys {
 namespace {
 
 constexpr int kRow = 10, kColumn = 16, kRows = 7, kColumns = 50;
+constexpr screen::Box kWindow{kRow, kColumn, kRows, kColumns};
 constexpr int kMessageRow = 13;
 constexpr size_t kMessageWidth = 46;
 
@@ -36,8 +38,8 @@ std::string stop_message_text(std::string_view message) {
 }
 
 void show_stop_window(std::string_view text) {
-  SavedArea saved(kRow, kColumn, kRows + 1, kColumns + 1);
-  draw_framed_window(kRow, kColumn, kRows, kColumns);
+  screen::SavedArea saved(covered_area(kWindow));
+  draw_framed_window(kWindow);
   std::string title = "Program Stop  ";
   title += kVersionText;
   write_centred(kRow + 1, kColumn, kColumns, title);

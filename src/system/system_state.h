@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "system/popup_window.h"
+#include "screen/cell_areas.h"
 #include "system/system.h"
 
 namespace sys {
@@ -16,7 +16,7 @@ struct SystemState {
   bool halting = false;  // the halt window is being shown
   // The bottom row's cells from before the file-wait message, while it is
   // shown (file_wait.cpp).
-  std::optional<CellSnapshot> under_wait_message;
+  std::optional<screen::SavedCells> under_wait_message;
 };
 
 SystemState& system_state();

@@ -107,6 +107,21 @@ std::FILE* terminal_output(bool& owned) {
   return tty;
 }
 
+// Ctrl-\, Ctrl-Z, Ctrl-V, Ctrl-O reach the program as keys, and so do
+// Ctrl-S and Ctrl-Q without flow control; Ctrl-C stays SIGINT.
+void free_control_keys(int in_fd) {
+  struct termios t {};
+  tcgetattr(in_fd, &t);
+  t.c_cc[VQUIT] = _POSIX_VDISABLE;
+  t.c_cc[VSUSP] = _POSIX_VDISABLE;
+  t.c_cc[VLNEXT] = _POSIX_VDISABLE;
+  t.c_cc[VDISCARD] = _POSIX_VDISABLE;
+  t.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  t.c_lflag |= ISIG;
+  tcsetattr(in_fd, TCSANOW, &t);
+  def_prog_mode();
+}
+
 long now_ms() {
   struct timespec ts {};
   clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -154,11 +169,43 @@ CursesConsole::CursesConsole(ConsoleOptions options) : s_(std::make_unique<State
   }
   ensure_utf8_locale();
 
-  int in_fd = fileno(s.in);
+  const int in_fd = fileno(s.in);
   restore_data.input_fd = in_fd;
   restore_data.output_fd = fileno(s.out);
   restore_data.have_termios = s.reads_keys && tcgetattr(in_fd, &restore_data.saved) == 0;
 
+  start_curses();
+  set_up_colours();
+  s.pad = newpad(kScreenRows, kScreenColumns);
+  if (restore_data.have_termios) free_control_keys(in_fd);
+
+  // The kitty keyboard protocol and modifyOtherKeys are asked for except on
+  // the Linux console, which would read the requests as other commands. The
+  // modifyOtherKeys level in force is asked first (xterm answers), so that
+  // it can be put back on exit.
+  const char* term_name = termname();
+  s.asks_for_keys = !(term_name && std::strncmp(term_name, "linux", 5) == 0);
+  std::string enable = capability("smkx");
+  if (s.asks_for_keys) enable += "\x1b[?4m\x1b[>1u\x1b[>4;2m";
+  s.cursor_style = capability("Ss");
+  prepare_reset();
+  install_signal_handlers();
+
+  // The first refresh clears the screen; the requests follow it directly,
+  // since ncurses would undo a keypad request passed through it.
+  werase(stdscr);
+  wnoutrefresh(stdscr);
+  doupdate();
+  std::fputs(enable.c_str(), s.out);
+  std::fflush(s.out);
+  check_size();
+}
+
+// Starts ncurses on the terminal in raw-key mode, or throws when the
+// terminal cannot show a full screen.
+void CursesConsole::start_curses() {
+  State& s = *s_;
+  const ConsoleOptions& options = s.options;
   if (options.rows > 0 && options.columns > 0) {
     use_env(TRUE);
     setenv("LINES", std::to_string(options.rows).c_str(), 1);
@@ -184,7 +231,13 @@ CursesConsole::CursesConsole(ConsoleOptions options) : s_(std::make_unique<State
   keypad(stdscr, FALSE);
   meta(stdscr, TRUE);
   curs_set(0);
+}
 
+// Picks the colour depth the terminal offers and defines a colour pair for
+// each of the 128 attributes (eight colours: the pairs that can be told
+// apart).
+void CursesConsole::set_up_colours() {
+  State& s = *s_;
   if (has_colors() && start_color() == OK) {
     if (COLORS >= 256 && COLOR_PAIRS >= 129) {
       s.depth = ColourDepth::k256;
@@ -205,38 +258,16 @@ CursesConsole::CursesConsole(ConsoleOptions options) : s_(std::make_unique<State
   } else if (s.depth != ColourDepth::kNone) {
     for (int a = 0; a < 128; ++a) {
       init_pair(static_cast<short>(colour_pair(static_cast<uint8_t>(a), s.depth)),
-                static_cast<short>(terminal_colour(a & 15, s.depth, options.palette)),
-                static_cast<short>(terminal_colour((a >> 4) & 7, s.depth, options.palette)));
+                static_cast<short>(terminal_colour(a & 15, s.depth, s.options.palette)),
+                static_cast<short>(terminal_colour((a >> 4) & 7, s.depth, s.options.palette)));
     }
   }
-  s.pad = newpad(kScreenRows, kScreenColumns);
+}
 
-  // Ctrl-\, Ctrl-Z, Ctrl-V, Ctrl-O reach the program as keys, and so do
-  // Ctrl-S and Ctrl-Q without flow control; Ctrl-C stays SIGINT.
-  if (restore_data.have_termios) {
-    struct termios t {};
-    tcgetattr(in_fd, &t);
-    t.c_cc[VQUIT] = _POSIX_VDISABLE;
-    t.c_cc[VSUSP] = _POSIX_VDISABLE;
-    t.c_cc[VLNEXT] = _POSIX_VDISABLE;
-    t.c_cc[VDISCARD] = _POSIX_VDISABLE;
-    t.c_iflag &= ~static_cast<tcflag_t>(IXON);
-    t.c_lflag |= ISIG;
-    tcsetattr(in_fd, TCSANOW, &t);
-    def_prog_mode();
-  }
-
-  // The kitty keyboard protocol and modifyOtherKeys are asked for except on
-  // the Linux console, which would read the requests as other commands. The
-  // modifyOtherKeys level in force is asked first (xterm answers), so that
-  // it can be put back on exit.
-  const char* term_name = termname();
-  s.asks_for_keys = !(term_name && std::strncmp(term_name, "linux", 5) == 0);
-  std::string enable = capability("smkx");
-  if (s.asks_for_keys) enable += "\x1b[?4m\x1b[>1u\x1b[>4;2m";
-  s.cursor_style = capability("Ss");
-  prepare_reset();
-
+// Hang-up, termination and the fatal signals restore the terminal; a window
+// change is noted; a pipe wakes the key wait. The exit hook restores too.
+void CursesConsole::install_signal_handlers() {
+  State& s = *s_;
   if (s.reads_keys && restore_data.wake_pipe[0] < 0 && pipe(restore_data.wake_pipe) == 0) {
     fcntl(restore_data.wake_pipe[0], F_SETFL, O_NONBLOCK);
     fcntl(restore_data.wake_pipe[1], F_SETFL, O_NONBLOCK);
@@ -256,15 +287,6 @@ CursesConsole::CursesConsole(ConsoleOptions options) : s_(std::make_unique<State
     exit_hook = true;
   }
   restore_data.active = 1;
-
-  // The first refresh clears the screen; the requests follow it directly,
-  // since ncurses would undo a keypad request passed through it.
-  werase(stdscr);
-  wnoutrefresh(stdscr);
-  doupdate();
-  std::fputs(enable.c_str(), s.out);
-  std::fflush(s.out);
-  check_size();
 }
 
 CursesConsole::~CursesConsole() { restore(); }

@@ -80,6 +80,9 @@ class CursesConsole : public Terminal, public Keyboard, public Speaker {
 
  private:
   struct State;
+  void start_curses();
+  void set_up_colours();
+  void install_signal_handlers();
   void read_available(int timeout_ms);
   void decode_ready(bool timed_out);
   void check_size();

@@ -11,8 +11,13 @@ DateTime SystemClock::now() {
   tm local{};
   time_t seconds = tv.tv_sec;
   localtime_r(&seconds, &local);
-  return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                  local.tm_min,         local.tm_sec,     static_cast<int>(tv.tv_usec / 10000)};
+  return DateTime{local.tm_year + 1900,
+                  local.tm_mon + 1,
+                  local.tm_mday,
+                  local.tm_hour,
+                  local.tm_min,
+                  local.tm_sec,
+                  static_cast<int>(tv.tv_usec / 10000)};
 }
 
 }  // namespace platform

@@ -15,7 +15,7 @@
 #include "platform/clock.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/printer_device.h"
-#include "platform/posix/real_directory_world.h"
+#include "storage/real_directory_world.h"
 #include "platform/services.h"
 #include "storage/engine.h"
 #include "storage/halt.h"
