@@ -13,7 +13,7 @@
 #include "platform/clock.h"
 #include "platform/posix/posix_files.h"
 #include "platform/services.h"
-#include "storage/engine.h"
+#include "storage/engine_state.h"
 #include "storage/record.h"
 #include "storage/record_ops.h"
 

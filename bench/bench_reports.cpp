@@ -29,7 +29,7 @@
 #include "report/prodno_report.h"
 #include "screen/key_codes.h"
 #include "screen/screen_model.h"
-#include "storage/engine.h"
+#include "storage/engine_state.h"
 #include "storage/record.h"
 #include "storage/record_ops.h"
 

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "storage/engine.h"
+#include "storage/engine_state.h"
 #include "storage/record.h"
 #include "storage/record_ops.h"
 #include "tools/exec.h"

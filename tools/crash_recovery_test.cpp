@@ -22,7 +22,7 @@
 #include "platform/posix/posix_files.h"
 #include "platform/posix/system_clock.h"
 #include "platform/services.h"
-#include "storage/engine.h"
+#include "storage/engine_state.h"
 #include "storage/record.h"
 #include "storage/record_ops.h"
 

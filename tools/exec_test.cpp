@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "platform/test_world.h"
-#include "storage/engine.h"
+#include "storage/engine_state.h"
 #include "storage/key_node.h"
 #include "storage/record.h"
 

@@ -10,7 +10,7 @@
 
 #include "platform/test_world.h"
 #include "report/engine.h"
-#include "storage/engine.h"
+#include "storage/engine_state.h"
 #include "storage/record.h"
 #include "tools/dump.h"
 #include "tools/import.h"

@@ -18,7 +18,7 @@
 #include "platform/screen_dump.h"
 #include "platform/test_world.h"
 #include "screen/screen_model.h"
-#include "storage/engine.h"
+#include "storage/engine_state.h"
 #include "storage/halt.h"
 #include "storage/record.h"
 

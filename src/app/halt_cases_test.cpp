@@ -17,7 +17,7 @@
 #include "platform/faulty_files.h"
 #include "screen/key_codes.h"
 #include "storage/catalogue.h"
-#include "storage/engine.h"
+#include "storage/engine_state.h"
 #include "storage/record.h"
 #include "storage/record_ops.h"
 #include "system/system.h"

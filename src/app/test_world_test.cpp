@@ -17,7 +17,7 @@
 #include "screen/screen_stack.h"
 #include "screen/screen_state.h"
 #include "storage/data_file.h"
-#include "storage/engine.h"
+#include "storage/engine_state.h"
 #include "storage/halt.h"
 #include "storage/record.h"
 #include "storage/record_ops.h"

@@ -20,7 +20,7 @@
 #include "screen/key_codes.h"
 #include "screen/screen_model.h"
 #include "screen/screen_state.h"
-#include "storage/engine.h"
+#include "storage/engine_state.h"
 #include "storage/halt.h"
 #include "storage/record_ops.h"
 #include "system/system.h"

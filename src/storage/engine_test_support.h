@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "platform/services.h"
 #include "platform/test_world.h"
-#include "storage/engine.h"
+#include "storage/engine_state.h"
 #include "storage/halt.h"
 #include "storage/key_check.h"
 #include "storage/record.h"

@@ -13,7 +13,7 @@
 
 #include "platform/posix/posix_files.h"
 #include "platform/test_world.h"
-#include "storage/engine.h"
+#include "storage/engine_state.h"
 #include "storage/halt.h"
 #include "storage/record.h"
 

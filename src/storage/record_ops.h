@@ -18,7 +18,7 @@
 // "ERROR IN ADD", "ERROR IN RECORDS").
 //
 // The engine's state and the change marker that lets the next start rebuild
-// the keys of a file whose change was cut off are described in engine.h.
+// the keys of a file whose change was cut off are described in engine_state.h.
 // close_all() must run on every way out of the program, a stop included.
 //
 // EOF is a macro of the C library, so the end-of-file and beginning-of-file

@@ -22,10 +22,10 @@
 
 #include "platform/clock.h"
 #include "platform/posix/posix_files.h"
-#include "storage/real_directory_world.h"
 #include "platform/services.h"
-#include "storage/engine.h"
+#include "storage/engine_state.h"
 #include "storage/halt.h"
+#include "storage/real_directory_world.h"
 #include "storage/record.h"
 #include "storage/record_ops.h"
 

@@ -1,4 +1,4 @@
-#include "storage/engine.h"
+#include "storage/engine_state.h"
 
 #include <new>
 
