@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/test_world.h"
-#include "report/engine.h"
+#include "report/print_engine.h"
 #include "storage/engine_state.h"
 #include "storage/record.h"
 #include "tools/dump.h"

@@ -24,7 +24,7 @@
 #include "platform/posix/system_clock.h"
 #include "platform/printer.h"
 #include "platform/services.h"
-#include "report/engine.h"
+#include "report/print_engine.h"
 #include "system/system.h"
 
 extern char** environ;

@@ -12,7 +12,7 @@
 #include "browse/browse_state.h"
 #include "platform/last_os_error.h"
 #include "platform/printer.h"
-#include "report/engine.h"
+#include "report/print_engine.h"
 #include "screen/screen_model.h"
 #include "screen/screen_stack.h"
 #include "screen/screen_state.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "report/engine.h"
+#include "report/print_engine.h"
 #include "screen/direct_output.h"
 #include "screen/key_codes.h"
 #include "screen/screen_model.h"

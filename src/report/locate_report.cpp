@@ -1,6 +1,6 @@
 #include "report/locate_report.h"
 
-#include "report/engine.h"
+#include "report/print_engine.h"
 #include "screen/pictures.h"
 
 namespace report {

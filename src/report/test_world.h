@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/test_world.h"
-#include "report/engine.h"
+#include "report/print_engine.h"
 #include "report/record_source.h"
 #include "storage/record.h"
 
