@@ -25,29 +25,11 @@
 // tests are spelled eof() and bof().
 
 #include <cstdint>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #include "storage/catalogue.h"
+#include "storage/file_ops.h"  // the error state and the whole-file operations
 
 namespace storage {
-
-// ---- error state ----
-int ERROR_CODE();
-std::string_view ERROR_TEXT();
-
-// ---- whole files ----
-int OPEN(const FileDef& file);
-int CREATE(const FileDef& file);
-void BUILD(const FileDef& file);
-int CLOSE(const FileDef& file);
-// Closes every open file (program end).
-void close_all();
-// What the last BUILD had to mend beyond the header that the operator should
-// know of, one line each: never-written slots among the records that its
-// repair of a cut-off change turned into deleted slots. Empty otherwise.
-const std::vector<std::string>& repair_notes();
 
 // ---- records ----
 void SET(const KeyDef& key);                       // start of key order
