@@ -14,7 +14,7 @@
 #include "platform/posix/posix_files.h"
 #include "platform/services.h"
 #include "storage/engine_state.h"
-#include "storage/record.h"
+#include "storage/globals.h"
 #include "storage/record_ops.h"
 
 namespace {

@@ -30,7 +30,7 @@
 #include "screen/key_codes.h"
 #include "screen/screen_model.h"
 #include "storage/engine_state.h"
-#include "storage/record.h"
+#include "storage/globals.h"
 #include "storage/record_ops.h"
 
 namespace {

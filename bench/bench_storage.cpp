@@ -33,9 +33,9 @@
 #include "storage/batch.h"
 #include "storage/engine_state.h"
 #include "storage/field_storage.h"
+#include "storage/globals.h"
 #include "storage/key_file.h"
 #include "storage/key_node.h"
-#include "storage/record.h"
 #include "storage/record_ops.h"
 
 namespace {

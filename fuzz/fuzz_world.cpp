@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "storage/engine_state.h"
-#include "storage/record.h"
+#include "storage/globals.h"
 #include "storage/record_ops.h"
 #include "tools/exec.h"
 

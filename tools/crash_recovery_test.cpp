@@ -23,7 +23,7 @@
 #include "platform/posix/system_clock.h"
 #include "platform/services.h"
 #include "storage/engine_state.h"
-#include "storage/record.h"
+#include "storage/globals.h"
 #include "storage/record_ops.h"
 
 namespace tools {

@@ -18,7 +18,7 @@
 #include "screen/key_codes.h"
 #include "storage/catalogue.h"
 #include "storage/engine_state.h"
-#include "storage/record.h"
+#include "storage/globals.h"
 #include "storage/record_ops.h"
 #include "system/system.h"
 

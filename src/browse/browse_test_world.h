@@ -14,9 +14,9 @@
 #include "platform/test_world.h"
 #include "screen/screen_model.h"
 #include "storage/engine_state.h"
+#include "storage/globals.h"
 #include "storage/halt.h"
 #include "storage/key_check.h"
-#include "storage/record.h"
 #include "storage/record_ops.h"
 #include "system/system.h"
 

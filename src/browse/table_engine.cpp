@@ -16,8 +16,8 @@
 #include "browse/table_locator.h"
 #include "screen/direct_output.h"
 #include "screen/screen_model.h"
+#include "storage/globals.h"
 #include "storage/key_image.h"
-#include "storage/record.h"
 #include "storage/record_ops.h"
 #include "system/system.h"
 

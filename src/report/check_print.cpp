@@ -6,7 +6,7 @@
 #include "screen/direct_output.h"
 #include "screen/key_codes.h"
 #include "screen/screen_model.h"
-#include "storage/record.h"
+#include "storage/globals.h"
 
 namespace report {
 namespace {

@@ -21,7 +21,7 @@
 
 #include "screen/picture.h"
 #include "storage/catalogue.h"
-#include "storage/record.h"
+#include "storage/globals.h"
 
 namespace report {
 

@@ -9,7 +9,7 @@
 #include "platform/test_world.h"
 #include "report/print_engine.h"
 #include "report/record_source.h"
-#include "storage/record.h"
+#include "storage/globals.h"
 
 namespace report::testing {
 

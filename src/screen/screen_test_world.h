@@ -7,7 +7,7 @@
 #include "platform/screen_dump.h"
 #include "platform/test_world.h"
 #include "screen/screen_model.h"
-#include "storage/record.h"
+#include "storage/globals.h"
 
 namespace screen::testing_world {
 

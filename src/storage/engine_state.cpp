@@ -7,9 +7,9 @@
 #include "storage/engine_support.h"
 #include "storage/error_codes.h"
 #include "storage/file_name.h"
+#include "storage/globals.h"
 #include "storage/halt.h"
 #include "storage/journal.h"
-#include "storage/record.h"
 #include "storage/record_ops.h"
 
 namespace storage {

@@ -12,9 +12,9 @@
 #include "platform/services.h"
 #include "platform/test_world.h"
 #include "storage/engine_state.h"
+#include "storage/globals.h"
 #include "storage/halt.h"
 #include "storage/key_check.h"
-#include "storage/record.h"
 #include "storage/record_ops.h"
 
 namespace storage::engine_test {

@@ -24,9 +24,9 @@
 #include "platform/posix/posix_files.h"
 #include "platform/services.h"
 #include "storage/engine_state.h"
+#include "storage/globals.h"
 #include "storage/halt.h"
 #include "storage/real_directory_world.h"
-#include "storage/record.h"
 #include "storage/record_ops.h"
 
 namespace storage {

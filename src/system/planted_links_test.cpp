@@ -17,11 +17,11 @@
 #include "platform/posix/printer_device.h"
 #include "platform/services.h"
 #include "storage/engine_state.h"
+#include "storage/globals.h"
 #include "storage/halt.h"
 #include "storage/key_check.h"
 #include "storage/key_rebuild.h"
 #include "storage/real_directory_world.h"
-#include "storage/record.h"
 #include "storage/record_ops.h"
 #include "system/diagnostic_file.h"
 
