@@ -20,7 +20,7 @@
 #include "storage/engine_state.h"
 #include "storage/globals.h"
 #include "storage/record_ops.h"
-#include "system/system.h"
+#include "sys/system.h"
 
 namespace app {
 namespace {

@@ -25,7 +25,7 @@
 #include "platform/printer.h"
 #include "platform/services.h"
 #include "report/print_engine.h"
-#include "system/system.h"
+#include "sys/system.h"
 
 extern char** environ;
 

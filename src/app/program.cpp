@@ -4,7 +4,7 @@
 #include "platform/printer.h"
 #include "storage/halt.h"
 #include "storage/record_ops.h"
-#include "system/system.h"
+#include "sys/system.h"
 
 namespace app {
 namespace {

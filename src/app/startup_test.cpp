@@ -11,7 +11,7 @@
 #include "storage/catalogue.h"
 #include "storage/engine_state.h"
 #include "storage/record_ops.h"
-#include "system/system.h"
+#include "sys/system.h"
 
 namespace app {
 namespace {

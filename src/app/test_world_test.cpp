@@ -21,8 +21,8 @@
 #include "storage/globals.h"
 #include "storage/halt.h"
 #include "storage/record_ops.h"
-#include "system/system.h"
-#include "system/system_state.h"
+#include "sys/system.h"
+#include "sys/system_state.h"
 
 namespace app {
 namespace {

@@ -18,7 +18,7 @@
 #include "storage/halt.h"
 #include "storage/key_check.h"
 #include "storage/record_ops.h"
-#include "system/system.h"
+#include "sys/system.h"
 
 namespace browse::testing_world {
 

@@ -11,7 +11,7 @@
 #include "screen/screen_model.h"
 #include "storage/globals.h"
 #include "storage/record_ops.h"
-#include "system/system.h"
+#include "sys/system.h"
 
 namespace browse {
 namespace {

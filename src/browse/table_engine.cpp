@@ -19,7 +19,7 @@
 #include "storage/globals.h"
 #include "storage/key_image.h"
 #include "storage/record_ops.h"
-#include "system/system.h"
+#include "sys/system.h"
 
 namespace browse {
 namespace {

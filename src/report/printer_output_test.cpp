@@ -4,7 +4,7 @@
 
 #include "platform/last_os_error.h"
 #include "platform/recording_printer.h"
-#include "system/system_test_world.h"
+#include "sys/system_test_world.h"
 
 namespace report {
 namespace {

@@ -23,7 +23,7 @@
 #include "storage/engine_state.h"
 #include "storage/halt.h"
 #include "storage/record_ops.h"
-#include "system/system.h"
+#include "sys/system.h"
 
 namespace report {
 namespace {

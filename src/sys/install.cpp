@@ -3,11 +3,11 @@
 #include "screen/screen_model.h"
 #include "storage/data_file.h"
 #include "storage/halt.h"
-#include "system/critical_prompt.h"
-#include "system/file_wait.h"
-#include "system/halt_window.h"
-#include "system/system.h"
-#include "system/system_state.h"
+#include "sys/critical_prompt.h"
+#include "sys/file_wait.h"
+#include "sys/halt_window.h"
+#include "sys/system.h"
+#include "sys/system_state.h"
 
 namespace sys {
 namespace {

@@ -1,7 +1,7 @@
 // The "Program Halt" window: shown by storage::halt() before it unwinds to
 // main(), which ends the program with exit code 255.
 
-#include "system/halt_window.h"
+#include "sys/halt_window.h"
 
 #include <cstdio>
 #include <optional>
@@ -13,10 +13,10 @@
 #include "screen/screen_state.h"
 #include "storage/error_codes.h"
 #include "storage/halt.h"
-#include "system/diagnostic_file.h"
-#include "system/popup_window.h"
-#include "system/system.h"
-#include "system/system_state.h"
+#include "sys/diagnostic_file.h"
+#include "sys/popup_window.h"
+#include "sys/system.h"
+#include "sys/system_state.h"
 
 namespace sys {
 namespace {

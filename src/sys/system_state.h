@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "screen/cell_areas.h"
-#include "system/system.h"
+#include "sys/system.h"
 
 namespace sys {
 

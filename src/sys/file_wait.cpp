@@ -2,7 +2,7 @@
 // the bottom row naming the file while the wait lasts, and Ctrl-Break
 // answered by the "Program Stop" window.
 
-#include "system/file_wait.h"
+#include "sys/file_wait.h"
 
 #include <chrono>
 #include <optional>
@@ -13,7 +13,7 @@
 #include "platform/signals.h"
 #include "screen/cell_areas.h"
 #include "screen/screen_state.h"
-#include "system/system_state.h"
+#include "sys/system_state.h"
 
 namespace sys {
 namespace {

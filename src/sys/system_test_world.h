@@ -11,7 +11,7 @@
 #include "platform/test_world.h"
 #include "screen/screen_model.h"
 #include "screen/screen_state.h"
-#include "system/system.h"
+#include "sys/system.h"
 
 namespace sys::testing_world {
 

@@ -23,7 +23,7 @@
 #include "storage/key_rebuild.h"
 #include "storage/real_directory_world.h"
 #include "storage/record_ops.h"
-#include "system/diagnostic_file.h"
+#include "sys/diagnostic_file.h"
 
 namespace storage {
 namespace {

@@ -1,4 +1,4 @@
-#include "system/critical_prompt.h"
+#include "sys/critical_prompt.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "platform/faulty_files.h"
 #include "platform/last_os_error.h"
 #include "screen/screen_state.h"
-#include "system/system_test_world.h"
+#include "sys/system_test_world.h"
 
 namespace sys {
 namespace {

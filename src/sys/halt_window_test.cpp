@@ -1,11 +1,11 @@
-#include "system/halt_window.h"
+#include "sys/halt_window.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/last_os_error.h"
 #include "storage/halt.h"
-#include "system/system.h"
-#include "system/system_test_world.h"
+#include "sys/system.h"
+#include "sys/system_test_world.h"
 
 namespace sys {
 namespace {

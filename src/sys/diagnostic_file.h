@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "system/halt_window.h"
+#include "sys/halt_window.h"
 
 namespace sys {
 
