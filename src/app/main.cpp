@@ -72,7 +72,7 @@ int run(const app::Settings& settings) {
   InstalledSignals relay;
   platform::ConsoleOptions options;
   options.palette =
-      settings.palette == app::Palette::kAnsi ? platform::Palette::kTheme : platform::Palette::kVga;
+      settings.palette == app::Palette::kAnsi ? platform::Palette::kAnsi : platform::Palette::kVga;
   options.silent = settings.no_bell;
   options.signals = &relay;
 
