@@ -13,15 +13,15 @@ declare -A may_use=(
   [src/platform/posix]="platform"
   [src/storage]="platform storage"
   [src/screen]="platform storage screen"
-  [src/system]="platform storage screen system"
+  [src/sys]="platform storage screen sys"
   [src/help]="platform storage screen help"
-  [src/browse]="platform storage screen system help browse"
-  [src/report]="platform storage screen system report"
-  [src/app]="platform storage screen system help browse report app"
+  [src/browse]="platform storage screen sys help browse"
+  [src/report]="platform storage screen sys report"
+  [src/app]="platform storage screen sys help browse report app"
   [tools]="platform storage tools"
   # The tools' tests compare what the tools write with what the program's
   # own forms and reports show, so they stand above both.
-  [tools:test]="platform storage screen system help browse report tools"
+  [tools:test]="platform storage screen sys help browse report tools"
 )
 
 may_use_posix() {

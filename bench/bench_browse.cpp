@@ -21,8 +21,8 @@
 #include "platform/virtual_terminal.h"
 #include "screen/key_codes.h"
 #include "screen/screen_model.h"
-#include "storage/engine.h"
-#include "storage/record.h"
+#include "storage/engine_state.h"
+#include "storage/globals.h"
 #include "storage/record_ops.h"
 
 namespace {

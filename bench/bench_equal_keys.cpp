@@ -22,9 +22,9 @@
 #include "platform/services.h"
 #include "storage/data_file.h"
 #include "storage/field_storage.h"
+#include "storage/globals.h"
 #include "storage/key_file.h"
 #include "storage/key_node.h"
-#include "storage/record.h"
 #include "storage/record_ops.h"
 
 namespace {

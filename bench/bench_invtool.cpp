@@ -26,7 +26,7 @@
 #include "platform/posix/system_clock.h"
 #include "platform/services.h"
 #include "storage/day_number.h"
-#include "storage/engine.h"
+#include "storage/engine_state.h"
 #include "tools/dump.h"
 #include "tools/import.h"
 #include "tools/stock_report.h"

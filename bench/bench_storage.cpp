@@ -31,11 +31,11 @@
 #include "platform/posix/system_clock.h"
 #include "platform/services.h"
 #include "storage/batch.h"
-#include "storage/engine.h"
+#include "storage/engine_state.h"
 #include "storage/field_storage.h"
+#include "storage/globals.h"
 #include "storage/key_file.h"
 #include "storage/key_node.h"
-#include "storage/record.h"
 #include "storage/record_ops.h"
 
 namespace {

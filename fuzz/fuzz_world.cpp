@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "storage/engine.h"
-#include "storage/record.h"
+#include "storage/engine_state.h"
+#include "storage/globals.h"
 #include "storage/record_ops.h"
 #include "tools/exec.h"
 

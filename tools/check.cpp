@@ -9,7 +9,7 @@
 #include "platform/services.h"
 #include "storage/data_check.h"
 #include "storage/data_file.h"
-#include "storage/engine.h"
+#include "storage/engine_state.h"
 #include "storage/key_check.h"
 #include "storage/key_file.h"
 #include "storage/key_image.h"

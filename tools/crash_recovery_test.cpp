@@ -22,8 +22,8 @@
 #include "platform/posix/posix_files.h"
 #include "platform/posix/system_clock.h"
 #include "platform/services.h"
-#include "storage/engine.h"
-#include "storage/record.h"
+#include "storage/engine_state.h"
+#include "storage/globals.h"
 #include "storage/record_ops.h"
 
 namespace tools {

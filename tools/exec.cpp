@@ -3,8 +3,8 @@
 #include <string>
 
 #include "storage/batch.h"
+#include "storage/globals.h"
 #include "storage/halt.h"
-#include "storage/record.h"
 #include "storage/record_ops.h"
 #include "tools/field_text.h"
 #include "tools/script.h"

@@ -4,24 +4,18 @@
 
 #include <sstream>
 
-#include "platform/clock.h"
-#include "platform/memory_files.h"
-#include "platform/services.h"
-#include "storage/engine.h"
+#include "platform/test_world.h"
+#include "storage/engine_state.h"
 #include "storage/key_node.h"
 #include "storage/record.h"
 
 namespace tools {
 namespace {
 
-// A fresh engine on in-memory files with a clock that stands still.
-class ExecWorld {
+// A fresh world (platform/test_world.h) for running scripts.
+class ExecWorld : public platform::TestWorld {
  public:
-  ExecWorld() : scope_(services()) {
-    storage::reset_engine();
-    storage::globals() = storage::Globals{};
-  }
-  ~ExecWorld() { storage::reset_engine(); }
+  ExecWorld() : TestWorld(platform::DateTime{2024, 3, 5, 14, 7, 9, 25}) {}
 
   int run(const std::string& script, std::string& output) {
     std::istringstream in(script);
@@ -30,18 +24,6 @@ class ExecWorld {
     output = out.str();
     return status;
   }
-
-  platform::MemoryFiles files;
-
- private:
-  platform::Services services() {
-    platform::Services s;
-    s.files = &files;
-    s.clock = &clock_;
-    return s;
-  }
-  platform::FixedClock clock_{platform::DateTime{2024, 3, 5, 14, 7, 9, 25}};
-  platform::ServicesScope scope_;
 };
 
 struct ScriptCase {

@@ -9,7 +9,7 @@
 #include "platform/files.h"
 #include "platform/services.h"
 #include "storage/data_file.h"
-#include "storage/engine.h"
+#include "storage/engine_state.h"
 #include "storage/error_codes.h"
 #include "storage/halt.h"
 #include "storage/key_image.h"

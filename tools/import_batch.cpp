@@ -9,7 +9,7 @@
 #include "storage/batch.h"
 #include "storage/data_file.h"
 #include "storage/engine_support.h"
-#include "storage/record.h"
+#include "storage/globals.h"
 #include "storage/record_ops.h"
 
 namespace tools {

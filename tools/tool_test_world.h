@@ -1,33 +1,25 @@
 #pragma once
-// Test support for the invtool commands: a fresh record engine on in-memory
-// files (the data directory), a clock that stands still and a recording
-// printer, with helpers that import CSV text into a file and dump it back.
+// Test support for the invtool commands: a fresh world (platform/test_world.h)
+// whose in-memory files are the data directory, with helpers that import
+// CSV text into a file and dump it back.
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/memory_files.h"
-#include "platform/recording_printer.h"
-#include "platform/services.h"
-#include "report/engine.h"
-#include "storage/engine.h"
+#include "platform/test_world.h"
+#include "report/print_engine.h"
+#include "storage/engine_state.h"
 #include "storage/record.h"
 #include "tools/dump.h"
 #include "tools/import.h"
 
 namespace tools::testing {
 
-class ToolWorld : public ::testing::Test {
+class ToolWorld : public ::testing::Test, public platform::TestWorld {
  public:
-  ToolWorld() : scope_(services()) {
-    storage::reset_engine();
-    storage::globals() = storage::Globals{};
-    report::reports() = report::Reports{};
-  }
-  ~ToolWorld() override { storage::reset_engine(); }
+  ToolWorld() : TestWorld(platform::DateTime{2024, 3, 5, 14, 7, 9, 25}) {}
 
   struct Result {
     int status;
@@ -48,20 +40,6 @@ class ToolWorld : public ::testing::Test {
     EXPECT_EQ(dump_file(file, key, out), "");
     return out.str();
   }
-
-  platform::MemoryFiles files;
-  platform::RecordingPrinter printer;
-
- private:
-  platform::Services services() {
-    platform::Services s;
-    s.files = &files;
-    s.clock = &clock_;
-    s.printer = &printer;
-    return s;
-  }
-  platform::FixedClock clock_{platform::DateTime{2024, 3, 5, 14, 7, 9, 25}};
-  platform::ServicesScope scope_;
 };
 
 }  // namespace tools::testing

@@ -1,9 +1,8 @@
 #pragma once
 // A whole program's world for tests of the start-up procedure and the
-// menus: in-memory files, a fixed clock, a virtual terminal that keeps
-// every distinct screen it was shown, a key script, a recording speaker and
-// printer, a break flag, fresh screen state, record buffers and record
-// engine. The screen is captured each time the program waits for a key.
+// menus (platform/test_world.h), with a terminal that keeps every distinct
+// screen it was shown and file services that report each open. The screen
+// is captured each time the program waits for a key.
 
 #include <gtest/gtest.h>
 
@@ -14,17 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
-#include "platform/memory_files.h"
-#include "platform/recording_printer.h"
 #include "platform/screen_dump.h"
-#include "platform/services.h"
-#include "platform/signals.h"
-#include "platform/virtual_terminal.h"
+#include "platform/test_world.h"
 #include "screen/screen_model.h"
-#include "storage/engine.h"
+#include "storage/engine_state.h"
 #include "storage/halt.h"
 #include "storage/record.h"
 
@@ -157,16 +151,14 @@ inline std::string differences(const Screen& got, const Screen& want) {
 
 class AppWorld : public ::testing::Test {
  protected:
-  AppWorld() : previous_halt_(storage::set_halt_handler([](const storage::ProgramHalt&) {})) {
-    storage::reset_engine();
-    storage::globals() = storage::Globals{};
+  AppWorld() {
+    world.services().files = &files;
+    world.services().terminal = &terminal;
+    storage::set_halt_handler([](const storage::ProgramHalt&) {});
     keyboard.on_wait([this] { waits.push_back(screen_of(terminal.cells())); });
   }
-  ~AppWorld() override {
-    storage::reset_engine();
-    storage::globals() = storage::Globals{};
-    storage::set_halt_handler(previous_halt_);
-  }
+  // Files still open are closed through `files` while it stands.
+  ~AppWorld() override { world.reset(); }
 
   // Runs a procedure until it returns or the key script runs out; true
   // when it returned by itself.
@@ -181,26 +173,16 @@ class AppWorld : public ::testing::Test {
 
   Screen shown() const { return screen_of(terminal.cells()); }
 
-  platform::MemoryFiles memory;
+  platform::TestWorld world;
+  platform::MemoryFiles& memory = world.files;
   WatchedFiles files{memory};
-  platform::FixedClock clock{platform::DateTime{2024, 5, 6, 7, 8, 9, 10}};
+  platform::FixedClock& clock = world.clock;
   FilmingTerminal terminal;
-  platform::ScriptedKeyboard keyboard;
-  platform::RecordingSpeaker speaker;
-  platform::RecordingPrinter printer;
-  platform::BreakFlag signals;
-  platform::ServicesScope services{{.files = &files,
-                                    .clock = &clock,
-                                    .terminal = &terminal,
-                                    .keyboard = &keyboard,
-                                    .speaker = &speaker,
-                                    .printer = &printer,
-                                    .signals = &signals}};
-  screen::ScreenScope screen_layer;
+  platform::ScriptedKeyboard& keyboard = world.keyboard;
+  platform::RecordingSpeaker& speaker = world.speaker;
+  platform::RecordingPrinter& printer = world.printer;
+  platform::BreakFlag& signals = world.signals;
   std::vector<Screen> waits;  // the screen at each key wait, in order
-
- private:
-  storage::HaltHandler previous_halt_;
 };
 
 }  // namespace app::testing_world

@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include "system/system.h"
+#include "sys/system.h"
 
 namespace app {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "system/system.h"
+#include "sys/system.h"
 
 namespace app {
 namespace {

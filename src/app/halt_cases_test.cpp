@@ -16,13 +16,12 @@
 #include "app/startup.h"
 #include "platform/critical_files.h"
 #include "platform/faulty_files.h"
-#include "platform/last_os_error.h"
 #include "screen/key_codes.h"
 #include "storage/catalogue.h"
-#include "storage/engine.h"
-#include "storage/record.h"
+#include "storage/engine_state.h"
+#include "storage/globals.h"
 #include "storage/record_ops.h"
-#include "system/system.h"
+#include "sys/system.h"
 
 namespace app {
 namespace {
@@ -41,10 +40,8 @@ class HaltCasesTest : public AppWorld {
  protected:
   HaltCasesTest() {
     sys::install();
-    platform::set_last_os_error(0);
     keyboard.on_wait([this] { grids.push_back(terminal.cells()); });
   }
-  ~HaltCasesTest() override { sys::uninstall(); }
 
   // A working set of files, made by a first run that ends at once.
   void make_files() {

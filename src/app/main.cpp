@@ -24,8 +24,8 @@
 #include "platform/posix/system_clock.h"
 #include "platform/printer.h"
 #include "platform/services.h"
-#include "report/engine.h"
-#include "system/system.h"
+#include "report/print_engine.h"
+#include "sys/system.h"
 
 extern char** environ;
 
@@ -72,7 +72,7 @@ int run(const app::Settings& settings) {
   InstalledSignals relay;
   platform::ConsoleOptions options;
   options.palette =
-      settings.palette == app::Palette::kAnsi ? platform::Palette::kTheme : platform::Palette::kVga;
+      settings.palette == app::Palette::kAnsi ? platform::Palette::kAnsi : platform::Palette::kVga;
   options.silent = settings.no_bell;
   options.signals = &relay;
 

@@ -9,7 +9,7 @@
 #include "app/expected_menus.h"
 #include "screen/key_codes.h"
 #include "storage/catalogue.h"
-#include "storage/record.h"
+#include "storage/globals.h"
 #include "storage/record_ops.h"
 
 namespace app {

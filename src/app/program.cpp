@@ -6,7 +6,7 @@
 #include "platform/printer.h"
 #include "storage/halt.h"
 #include "storage/record_ops.h"
-#include "system/system.h"
+#include "sys/system.h"
 
 namespace app {
 namespace {

@@ -8,10 +8,10 @@
 #include "app/app_test_world.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
-#include "storage/engine.h"
+#include "storage/engine_state.h"
 #include "storage/halt.h"
 #include "storage/record_ops.h"
-#include "system/system.h"
+#include "sys/system.h"
 
 namespace app {
 namespace {

@@ -24,7 +24,7 @@
 #include "screen/key_codes.h"
 #include "storage/catalogue.h"
 #include "storage/record_ops.h"
-#include "system/popup_window.h"
+#include "sys/popup_window.h"
 
 namespace app {
 namespace {

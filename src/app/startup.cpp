@@ -9,7 +9,7 @@
 #include "storage/catalogue.h"
 #include "storage/error_codes.h"
 #include "storage/record_ops.h"
-#include "system/diagnostic_file.h"
+#include "sys/diagnostic_file.h"
 
 namespace app {
 namespace {

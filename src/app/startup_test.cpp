@@ -9,9 +9,9 @@
 #include "app/program.h"
 #include "screen/key_codes.h"
 #include "storage/catalogue.h"
-#include "storage/engine.h"
+#include "storage/engine_state.h"
 #include "storage/record_ops.h"
-#include "system/system.h"
+#include "sys/system.h"
 
 namespace app {
 namespace {

@@ -22,6 +22,9 @@ struct BrowseState {
 };
 
 BrowseState& browse_state();
+// A fresh BrowseState, as a run starts. Registered with
+// platform::reset_run_state().
+void reset_state();
 
 // The list fields' index variable (BAR_INDEX).
 double bar_index_value();

@@ -1,7 +1,6 @@
 #pragma once
-// A fresh world for table and form tests: virtual terminal, key script,
-// speaker, in-memory files holding the four data files (created empty),
-// fixed clock, fresh screen state, record buffers and engine state.
+// A fresh world for table and form tests (platform/test_world.h) with the
+// four data files created empty and stops kept off the screen.
 
 #include <gtest/gtest.h>
 
@@ -11,41 +10,30 @@
 #include <vector>
 
 #include "browse/browse_state.h"
-#include "platform/clock.h"
-#include "platform/memory_files.h"
 #include "platform/screen_dump.h"
-#include "platform/services.h"
-#include "platform/virtual_terminal.h"
+#include "platform/test_world.h"
 #include "screen/screen_model.h"
-#include "storage/engine.h"
+#include "storage/engine_state.h"
+#include "storage/globals.h"
 #include "storage/halt.h"
 #include "storage/key_check.h"
-#include "storage/record.h"
 #include "storage/record_ops.h"
-#include "system/system.h"
+#include "sys/system.h"
 
 namespace browse::testing_world {
 
 using platform::CellGrid;
 
-class BrowseWorld : public ::testing::Test {
+class BrowseWorld : public ::testing::Test, public platform::TestWorld {
  protected:
-  BrowseWorld() : previous_halt_(storage::set_halt_handler([](const storage::ProgramHalt&) {})) {
-    storage::reset_engine();
-    storage::globals() = storage::Globals{};
-    browse_state() = BrowseState{};
+  BrowseWorld() {
+    storage::set_halt_handler([](const storage::ProgramHalt&) {});
     for (const storage::FileDef* f : storage::FILES) storage::CREATE(*f);
     keyboard.on_wait([this] {
       screens.push_back(terminal.cells());
       if (keyboard.keys_left() == 0) last = terminal.cells();
     });
   }
-  ~BrowseWorld() override {
-    storage::reset_engine();
-    storage::set_halt_handler(previous_halt_);
-    storage::globals() = storage::Globals{};
-  }
-
   int beeps() const { return static_cast<int>(speaker.beeps().size()); }
   static storage::Record& buffer(const storage::FileDef& f) { return storage::globals().record(f.id); }
 
@@ -118,19 +106,8 @@ class BrowseWorld : public ::testing::Test {
     return g[static_cast<size_t>((row - 1) * platform::kScreenColumns + column - 1)].attribute;
   }
 
-  platform::VirtualTerminal terminal;
-  platform::ScriptedKeyboard keyboard;
-  platform::RecordingSpeaker speaker;
-  platform::MemoryFiles files;
-  platform::FixedClock clock{platform::DateTime{2024, 5, 6, 7, 8, 9, 10}};
-  platform::ServicesScope services{
-      {.files = &files, .clock = &clock, .terminal = &terminal, .keyboard = &keyboard, .speaker = &speaker}};
-  screen::ScreenScope screen_scope;
   CellGrid last{};
   std::vector<CellGrid> screens;
-
- private:
-  storage::HaltHandler previous_halt_;
 };
 
 }  // namespace browse::testing_world

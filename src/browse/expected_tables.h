@@ -14,7 +14,7 @@
 #include "screen/picture.h"
 #include "screen/pictures.h"
 #include "storage/catalogue.h"
-#include "storage/record.h"
+#include "storage/globals.h"
 #include "storage/record_ops.h"
 
 namespace browse::expected {

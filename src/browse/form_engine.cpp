@@ -10,9 +10,9 @@
 #include "screen/direct_output.h"
 #include "screen/key_codes.h"
 #include "screen/screen_model.h"
-#include "storage/record.h"
+#include "storage/globals.h"
 #include "storage/record_ops.h"
-#include "system/system.h"
+#include "sys/system.h"
 
 namespace browse {
 namespace {

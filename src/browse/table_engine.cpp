@@ -17,10 +17,10 @@
 #include "browse/table_locator.h"
 #include "screen/direct_output.h"
 #include "screen/screen_model.h"
+#include "storage/globals.h"
 #include "storage/key_image.h"
-#include "storage/record.h"
 #include "storage/record_ops.h"
-#include "system/system.h"
+#include "sys/system.h"
 
 namespace browse {
 namespace {

@@ -18,7 +18,7 @@
 #include "screen/screen_model.h"
 #include "screen/screen_state.h"
 #include "screen/screen_test_world.h"
-#include "storage/record.h"
+#include "storage/globals.h"
 
 namespace help {
 namespace {

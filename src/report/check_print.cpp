@@ -2,11 +2,11 @@
 
 #include <string_view>
 
-#include "report/engine.h"
+#include "report/print_engine.h"
 #include "screen/direct_output.h"
 #include "screen/key_codes.h"
 #include "screen/screen_model.h"
-#include "storage/record.h"
+#include "storage/globals.h"
 
 namespace report {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/last_os_error.h"
 #include "platform/recording_printer.h"
-#include "system/system_test_world.h"
+#include "sys/system_test_world.h"
 
 namespace report {
 namespace {
@@ -22,7 +22,6 @@ class PrinterOutputTest : public ::testing::Test, public sys::testing_world::Sys
 constexpr DeviceFailure kPrinterOffLine{FailureKind::kNotReady, platform::kNotReady, "PRN"};
 
 TEST_F(PrinterOutputTest, RetryAfterThePrinterIsSwitchedOnContinuesTheReport) {
-  platform::RecordingPrinter printer;
   platform::ServicesScope with_printer{
       {.terminal = &terminal, .keyboard = &keyboard, .speaker = &speaker, .printer = &printer}};
   printer.refuse(2, kPrinterOffLine);

@@ -1,6 +1,6 @@
 #include "report/prodno_report.h"
 
-#include "report/engine.h"
+#include "report/print_engine.h"
 #include "report/report_procedure.h"
 #include "screen/pictures.h"
 

@@ -2,8 +2,8 @@
 // bodies, which tests drive with records of their own.
 #include "platform/printer.h"
 #include "report/check_print.h"
-#include "report/engine.h"
 #include "report/locate_report.h"
+#include "report/print_engine.h"
 #include "report/procedures.h"
 #include "report/prodno_report.h"
 #include "report/vendor_report.h"

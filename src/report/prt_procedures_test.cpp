@@ -13,17 +13,17 @@
 #include "platform/screen_dump.h"
 #include "platform/signals.h"
 #include "platform/virtual_terminal.h"
-#include "report/engine.h"
 #include "report/expected_bytes.h"
+#include "report/print_engine.h"
 #include "report/procedures.h"
 #include "report/test_world.h"
 #include "screen/key_codes.h"
 #include "screen/screen_model.h"
 #include "screen/screen_state.h"
-#include "storage/engine.h"
+#include "storage/engine_state.h"
 #include "storage/halt.h"
 #include "storage/record_ops.h"
-#include "system/system.h"
+#include "sys/system.h"
 
 namespace report {
 namespace {
@@ -34,18 +34,10 @@ namespace keys = screen::keys;
 class ReportProcedures : public ::testing::Test {
  protected:
   ReportProcedures() {
-    storage::reset_engine();
-    storage::globals() = storage::Globals{};
-    reports() = Reports{};
     sys::install();
     reports().break_check = sys::check_break;
     EXPECT_EQ(storage::CREATE(storage::INVENTRY), 0);
     EXPECT_EQ(storage::CREATE(storage::VENDORS), 0);
-  }
-  ~ReportProcedures() override {
-    storage::reset_engine();
-    sys::uninstall();
-    reports() = Reports{};
   }
 
   void add(const Product& p) {
@@ -63,21 +55,12 @@ class ReportProcedures : public ::testing::Test {
     EXPECT_EQ(keyboard.keys_left(), 0u);
   }
 
-  platform::MemoryFiles files;
-  platform::FixedClock clock{platform::DateTime{1989, 10, 5, 10, 30}};
-  platform::VirtualTerminal terminal;
-  platform::ScriptedKeyboard keyboard;
-  platform::RecordingSpeaker speaker;
-  platform::RecordingPrinter printer;
-  platform::BreakFlag break_flag;
-  platform::ServicesScope services{{.files = &files,
-                                    .clock = &clock,
-                                    .terminal = &terminal,
-                                    .keyboard = &keyboard,
-                                    .speaker = &speaker,
-                                    .printer = &printer,
-                                    .signals = &break_flag}};
-  screen::ScreenScope screen;
+  World world;
+  platform::MemoryFiles& files = world.files;
+  platform::VirtualTerminal& terminal = world.terminal;
+  platform::ScriptedKeyboard& keyboard = world.keyboard;
+  platform::RecordingPrinter& printer = world.printer;
+  platform::BreakFlag& break_flag = world.signals;
 
   // The screen's rows (1-based) each time a key is awaited.
   void record_waits() {

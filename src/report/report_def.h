@@ -1,6 +1,6 @@
 #pragma once
 // Report and section definitions: constant data read by the printing engine
-// (report/engine.h).
+// (report/print_engine.h).
 //
 // A section is a fixed block of text with fields at fixed places. Its text
 // is built at compile time from its lines (section_text) with the printer's
@@ -21,7 +21,7 @@
 
 #include "screen/picture.h"
 #include "storage/catalogue.h"
-#include "storage/record.h"
+#include "storage/globals.h"
 
 namespace report {
 

@@ -1,6 +1,6 @@
 #include "report/report_procedure.h"
 
-#include "report/engine.h"
+#include "report/print_engine.h"
 
 namespace report {
 namespace {

@@ -1,42 +1,20 @@
 #pragma once
-// Test support for the report tests: a fresh world (recording printer, a
-// clock standing on 5 October 1989, blank record buffers and report state)
-// and record sources fed from lists.
+// Test support for the report tests: a fresh world (platform/test_world.h)
+// whose clock stands on 5 October 1989, and record sources fed from lists.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/printer.h"
-#include "platform/recording_printer.h"
-#include "platform/services.h"
-#include "report/engine.h"
+#include "platform/test_world.h"
+#include "report/print_engine.h"
 #include "report/record_source.h"
-#include "storage/record.h"
+#include "storage/globals.h"
 
 namespace report::testing {
 
-class World {
- public:
-  World() : scope_(services()) {
-    storage::globals() = storage::Globals{};
-    reports() = Reports{};
-    platform::set_critical_error_handler(nullptr);
-  }
-  ~World() { platform::set_critical_error_handler(nullptr); }
-
-  platform::RecordingPrinter printer;
-  platform::FixedClock clock{platform::DateTime{1989, 10, 5, 10, 30}};
-
- private:
-  platform::Services services() {
-    platform::Services s;
-    s.printer = &printer;
-    s.clock = &clock;
-    return s;
-  }
-  platform::ServicesScope scope_;
+struct World : platform::TestWorld {
+  World() : TestWorld(platform::DateTime{1989, 10, 5, 10, 30}) {}
 };
 
 // Texts default to "" rather than a null view: storing a null view into a

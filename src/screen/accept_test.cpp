@@ -7,7 +7,7 @@
 #include "screen/pictures.h"
 #include "screen/screen_model.h"
 #include "screen/screen_test_world.h"
-#include "storage/record.h"
+#include "storage/globals.h"
 
 namespace screen {
 namespace {

@@ -10,7 +10,7 @@
 #include "screen/screen_model.h"
 #include "screen/screen_test_world.h"
 #include "storage/day_number.h"
-#include "storage/record.h"
+#include "storage/globals.h"
 
 namespace screen {
 namespace {

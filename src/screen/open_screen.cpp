@@ -5,6 +5,7 @@
 #include <cassert>
 #include <new>
 
+#include "platform/run_state.h"
 #include "screen/colours.h"
 #include "screen/direct_output.h"
 #include "screen/field_handlers.h"
@@ -352,6 +353,15 @@ BreakHandler set_break_handler(BreakHandler handler) {
 }
 
 bool insert_mode() { return screen_model().insert_mode; }
+
+void reset_state() {
+  screen_model() = ScreenModel{};
+  screen_state() = ScreenState{};
+}
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::register_state_reset(reset_state);
+}  // namespace
 
 ScreenScope::ScreenScope() : fresh_(new ScreenModel), previous_(installed_model()) {
   installed_model() = fresh_;

@@ -116,6 +116,11 @@ BreakHandler set_break_handler(BreakHandler handler);  // returns the previous o
 // toggles it and it stays for later fields).
 bool insert_mode();
 
+// The screen layer as a run starts, in the state and model in use: blank
+// cells, no screens open, LAST_KEY 0, no trapped keys, overwrite mode, no
+// break handler. Registered with platform::reset_run_state().
+void reset_state();
+
 // A fresh screen state and screen layer for the lifetime of the scope
 // (tests): no screens open, LAST_KEY 0, no trapped keys, overwrite mode.
 class ScreenScope {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "storage/record.h"
+#include "storage/globals.h"
 
 namespace screen {
 namespace {

@@ -53,7 +53,8 @@ void fill_product(long n) {
 
 class ChangeRetryTest : public EngineWorld {
  protected:
-  ChangeRetryTest() : previous_(platform::set_critical_error_handler(&Operator::answer)) {
+  ChangeRetryTest() {
+    platform::set_critical_error_handler(&Operator::answer);
     faulty_.on_failed_flush([this](const std::string& p) { files_.lose_unflushed(p); });
     use_files(critical_);
     Operator::reset();
@@ -61,7 +62,6 @@ class ChangeRetryTest : public EngineWorld {
   ~ChangeRetryTest() override {
     reset_engine();  // while the wrappers still stand
     use_files(files_);
-    platform::set_critical_error_handler(previous_);
   }
 
   // A file of ten products, flushed; then product 11 in the buffer.
@@ -116,7 +116,6 @@ class ChangeRetryTest : public EngineWorld {
 
   FaultyFiles faulty_{files_};
   platform::CriticalFiles critical_{faulty_};
-  platform::CriticalErrorHandler previous_;
 };
 
 // Each failure is asked once and answered Retry. A failed flush has

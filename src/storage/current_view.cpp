@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "storage/error_codes.h"
-#include "storage/record.h"
+#include "storage/globals.h"
 
 namespace storage {
 

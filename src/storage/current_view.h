@@ -29,7 +29,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "storage/engine.h"
+#include "storage/engine_state.h"
 #include "storage/halt.h"
 #include "storage/key_image.h"
 

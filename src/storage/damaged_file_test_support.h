@@ -9,7 +9,7 @@
 
 #include "storage/catalogue.h"
 #include "storage/error_codes.h"
-#include "storage/record.h"
+#include "storage/globals.h"
 #include "storage/record_ops.h"
 
 namespace storage::damaged_file {

@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
 #include "platform/faulty_files.h"
-#include "platform/memory_files.h"
 #include "platform/services.h"
+#include "platform/test_world.h"
 #include "storage/halt.h"
 
 namespace storage {
@@ -40,10 +39,9 @@ constexpr uint32_t kCreatedDay = 36528;
 
 class DataFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    previous_handler_ = set_halt_handler([](const storage::ProgramHalt&) {});
+  DataFileTest() {
+    set_halt_handler([](const storage::ProgramHalt&) {});
   }
-  void TearDown() override { set_halt_handler(previous_handler_); }
 
   std::string path(const FileDef& def) { return files_.full_path(std::string(def.name) + ".DAT"); }
 
@@ -69,10 +67,9 @@ class DataFileTest : public testing::Test {
 
   Bytes& disk(const FileDef& def) { return files_.bytes(path(def)); }
 
-  platform::MemoryFiles files_;
-  platform::FixedClock clock_{kCreated};
-  platform::ServicesScope scope_{platform::Services{.files = &files_, .clock = &clock_}};
-  HaltHandler previous_handler_ = nullptr;
+  platform::TestWorld world_{kCreated};
+  platform::MemoryFiles& files_ = world_.files;
+  platform::FixedClock& clock_ = world_.clock;
 };
 
 TEST_F(DataFileTest, CreateWritesCategoryFileByteForByte) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/critical_files.h"
-#include "storage/engine.h"
+#include "storage/engine_state.h"
 #include "storage/halt.h"
 
 namespace storage {

@@ -1,34 +1,29 @@
 #pragma once
-// A fresh record engine over in-memory files for one test: fixed clock,
-// silent halt handler, empty record buffers, no file open.
+// A fresh world for record-engine tests (platform/test_world.h): in-memory
+// files, a clock that stands still, a silent halt handler, empty record
+// buffers, no file open.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/memory_files.h"
 #include "platform/services.h"
-#include "storage/engine.h"
+#include "platform/test_world.h"
+#include "storage/engine_state.h"
+#include "storage/globals.h"
 #include "storage/halt.h"
 #include "storage/key_check.h"
-#include "storage/record.h"
 #include "storage/record_ops.h"
 
 namespace storage::engine_test {
 
 class EngineWorld : public ::testing::Test {
  protected:
-  explicit EngineWorld(platform::Files* files = nullptr)
-      : scope_(make_services(files)), previous_(set_halt_handler([](const storage::ProgramHalt&) {})) {
-    reset_engine();
-    globals() = Globals{};
-  }
-  ~EngineWorld() override {
-    reset_engine();
-    set_halt_handler(previous_);
+  explicit EngineWorld(platform::Files* files = nullptr) {
+    if (files) use_files(*files);
+    set_halt_handler([](const storage::ProgramHalt&) {});
   }
 
   // Installs other file services (e.g. a FaultyFiles around files_).
@@ -52,18 +47,9 @@ class EngineWorld : public ::testing::Test {
     return problems;
   }
 
-  platform::MemoryFiles files_;
-  platform::FixedClock clock_{platform::DateTime{2024, 5, 6, 7, 8, 9, 10}};
-
- private:
-  platform::Services make_services(platform::Files* files) {
-    platform::Services s;
-    s.files = files ? files : &files_;
-    s.clock = &clock_;
-    return s;
-  }
-  platform::ServicesScope scope_;
-  HaltHandler previous_;
+  platform::TestWorld world_;
+  platform::MemoryFiles& files_ = world_.files;
+  platform::FixedClock& clock_ = world_.clock;
 };
 
 inline Record& buffer(const FileDef& f) { return globals().record(f.id); }

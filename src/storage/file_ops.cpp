@@ -1,4 +1,6 @@
 // OPEN, CREATE, BUILD, CLOSE and the error state.
+#include "storage/file_ops.h"
+
 #include <new>
 
 #include "platform/critical_files.h"

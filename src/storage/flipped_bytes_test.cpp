@@ -16,11 +16,11 @@ struct GaveUpWaiting {};  // the header says another program is using the file
 
 class FlippedBytesTest : public EngineWorld {
  protected:
-  FlippedBytesTest()
-      : previous_wait_(set_wait_handler([](const std::string&, bool waiting) {
-          if (waiting) throw GaveUpWaiting{};
-        })) {}
-  ~FlippedBytesTest() override { set_wait_handler(previous_wait_); }
+  FlippedBytesTest() {
+    set_wait_handler([](const std::string&, bool waiting) {
+      if (waiting) throw GaveUpWaiting{};
+    });
+  }
 
   // LOCATION and VENDORS with twelve records each, two of them deleted.
   void build_files() {
@@ -40,9 +40,6 @@ class FlippedBytesTest : public EngineWorld {
       }
     close_all();
   }
-
- private:
-  WaitHandler previous_wait_;
 };
 
 TEST_F(FlippedBytesTest, DamagedFilesStopOnlyAsAFileTheProgramCannotUse) {

@@ -504,35 +504,6 @@ bool KeyFile::previous(KeyPosition& pos) {
   return true;
 }
 
-bool KeyFile::seek_ordinal(uint32_t n, KeyPosition& pos) {
-  if (n == 0 || n > header_.entries || !first(pos)) return false;
-  KeyNode leaf = read_node(pos.page);
-  for (uint32_t steps = 0;; ++steps) {
-    if (n <= static_cast<uint32_t>(leaf.count())) {
-      fill(pos, leaf, static_cast<int>(n - 1));
-      return true;
-    }
-    n -= leaf.count();
-    if (leaf.next() == 0) return false;
-    if (steps > walk_limit()) halt(kGetNode, kInvalidKeyFile);
-    leaf = read_node(leaf.next());
-  }
-}
-
-uint32_t KeyFile::ordinal_of_record(uint32_t record) {
-  KeyNode leaf;
-  if (!leaf_of_first(leaf)) return 0;
-  uint32_t before = 0;
-  for (uint32_t steps = 0;; ++steps) {
-    for (int i = 0; i < leaf.count(); ++i)
-      if (leaf.number(i, es_) == record) return before + i + 1;
-    before += leaf.count();
-    if (leaf.next() == 0) return 0;
-    if (steps > walk_limit()) halt(kGetNode, kInvalidKeyFile);
-    leaf = read_node(leaf.next());
-  }
-}
-
 // ---- Insert -----------------------------------------------------------------
 
 namespace {

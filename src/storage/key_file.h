@@ -140,11 +140,6 @@ class KeyFile {
   // first entry above it; kPastEnd: no entry lies above it.
   FindResult relocate(KeyPosition& pos);
 
-  // The n-th entry in key order (1-based); false when there is none.
-  bool seek_ordinal(uint32_t n, KeyPosition& pos);
-  // The 1-based ordinal of the entry holding `record`, 0 when none does.
-  uint32_t ordinal_of_record(uint32_t record);
-
   // Inserts (image, record). An empty image of a key that leaves out empty
   // values stores nothing and writes nothing.
   void insert(std::span<const uint8_t> image, uint32_t record);

@@ -183,11 +183,9 @@ TEST_F(KeyFileTest, FindStepsAndCounts) {
   ASSERT_TRUE(keys->previous(pos));
   EXPECT_EQ(pos.record, 100u);
 
-  ASSERT_TRUE(keys->seek_ordinal(63, pos));
-  EXPECT_EQ(pos.record, 63u);
-  EXPECT_FALSE(keys->seek_ordinal(101, pos));
-  EXPECT_EQ(keys->ordinal_of_record(77), 77u);
-  EXPECT_EQ(keys->ordinal_of_record(500), 0u);
+  const std::vector<Entry> all = walk_forward(*keys);
+  ASSERT_EQ(all.size(), 100u);
+  for (uint32_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i].second, i + 1);
   ASSERT_TRUE(keys->last(pos));
   EXPECT_EQ(pos.record, 100u);
 }
@@ -412,9 +410,7 @@ TEST_F(DamagedKeyFile, StopsInsteadOfReadingBadPages) {
     EXPECT_FALSE(check(kPath, TST_WIDE_KEY).empty());
     ProgramHalt h = halt_of([&] {
       KeyPosition pos;
-      keys->first(pos);
-      keys->seek_ordinal(60, pos);
-      keys->ordinal_of_record(999);
+      for (bool ok = keys->first(pos); ok;) ok = keys->next(pos);
       keys->last(pos);
     });
     EXPECT_EQ(h.code, 38);

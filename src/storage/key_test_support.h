@@ -10,8 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/memory_files.h"
-#include "platform/services.h"
+#include "platform/test_world.h"
 #include "storage/halt.h"
 #include "storage/key_check.h"
 #include "storage/key_file.h"
@@ -26,13 +25,15 @@ inline constexpr FieldDef TST_WIDE{FileId::kInventory, 1, FieldType::kString, "T
 inline constexpr KeyDef TST_WIDE_KEY{FileId::kInventory,  1, "TST:WIDE", kKeyFoldCase | kKeyDuplicates, 90, 1,
                                      {&TST_WIDE, nullptr}};
 
-// Installs in-memory files and a silent halt handler for one test.
+// A fresh world (platform/test_world.h) with a silent halt handler.
 class KeyWorld : public ::testing::Test {
  protected:
-  KeyWorld() : scope_(make_services()), previous_(set_halt_handler([](const storage::ProgramHalt&) {})) {}
-  ~KeyWorld() override { set_halt_handler(previous_); }
+  KeyWorld() {
+    set_halt_handler([](const storage::ProgramHalt&) {});
+  }
 
-  platform::MemoryFiles files_;
+  platform::TestWorld world_;
+  platform::MemoryFiles& files_ = world_.files;
 
   std::vector<std::string> check(const std::string& path, const KeyDef& key) {
     int error = 0;
@@ -40,15 +41,6 @@ class KeyWorld : public ::testing::Test {
     if (!file) return {"cannot open " + path};
     return check_key_file(*file, key);
   }
-
- private:
-  platform::Services make_services() {
-    platform::Services s;
-    s.files = &files_;
-    return s;
-  }
-  platform::ServicesScope scope_;
-  HaltHandler previous_;
 };
 
 // A record holding `text` from the key's first component on (blank padded).

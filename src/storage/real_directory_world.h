@@ -1,8 +1,8 @@
 #pragma once
-// Test support: a fresh record engine over real files in a new temporary
-// directory (removed afterwards), with a clock that stands still and a
-// silent halt handler, for tests that need what only real files show
-// (links, locks between processes).
+// Test support: a fresh world (platform/test_world.h) whose files are real
+// files in a new temporary directory (removed afterwards), with a silent
+// halt handler, for tests that need what only real files show (links, locks
+// between processes).
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -11,10 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/clock.h"
 #include "platform/posix/posix_files.h"
-#include "platform/services.h"
-#include "storage/engine.h"
+#include "platform/test_world.h"
+#include "storage/engine_state.h"
 #include "storage/halt.h"
 #include "storage/record.h"
 
@@ -23,33 +22,23 @@ namespace storage {
 class RealDirectoryWorld : public testing::Test {
  protected:
   // `name` starts the temporary directory's name.
-  explicit RealDirectoryWorld(const std::string& name)
-      : previous_(set_halt_handler([](const storage::ProgramHalt&) {})) {
+  explicit RealDirectoryWorld(const std::string& name) {
+    set_halt_handler([](const storage::ProgramHalt&) {});
     std::string pattern = testing::TempDir() + name + "_XXXXXX";
     EXPECT_TRUE(mkdtemp(pattern.data()));
     dir_ = pattern;
     files_ = std::make_unique<platform::PosixFiles>(dir_);
-    platform::Services s;
-    s.files = files_.get();
-    s.clock = &clock_;
-    scope_ = std::make_unique<platform::ServicesScope>(s);
-    reset_engine();
-    globals() = Globals{};
+    world_.services().files = files_.get();
   }
   ~RealDirectoryWorld() override {
-    reset_engine();
-    scope_.reset();
-    set_halt_handler(previous_);
+    world_.reset();  // files still open are closed while files_ stands
     std::filesystem::remove_all(dir_);
   }
 
+  platform::TestWorld world_{platform::DateTime{}};
   std::string dir_;
-  platform::FixedClock clock_;
+  platform::FixedClock& clock_ = world_.clock;
   std::unique_ptr<platform::PosixFiles> files_;
-
- private:
-  std::unique_ptr<platform::ServicesScope> scope_;
-  HaltHandler previous_;
 };
 
 }  // namespace storage

@@ -5,7 +5,7 @@
 #include "storage/current_view.h"
 #include "storage/engine_support.h"
 #include "storage/error_codes.h"
-#include "storage/record.h"
+#include "storage/globals.h"
 
 namespace storage {
 namespace {

@@ -18,37 +18,18 @@
 // "ERROR IN ADD", "ERROR IN RECORDS").
 //
 // The engine's state and the change marker that lets the next start rebuild
-// the keys of a file whose change was cut off are described in engine.h.
+// the keys of a file whose change was cut off are described in engine_state.h.
 // close_all() must run on every way out of the program, a stop included.
 //
 // EOF is a macro of the C library, so the end-of-file and beginning-of-file
 // tests are spelled eof() and bof().
 
 #include <cstdint>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #include "storage/catalogue.h"
-#include "storage/error_codes.h"
+#include "storage/file_ops.h"  // the error state and the whole-file operations
 
 namespace storage {
-
-// ---- error state ----
-ErrorCode ERROR_CODE();
-std::string_view ERROR_TEXT();
-
-// ---- whole files ----
-int OPEN(const FileDef& file);
-int CREATE(const FileDef& file);
-void BUILD(const FileDef& file);
-int CLOSE(const FileDef& file);
-// Closes every open file (program end).
-void close_all();
-// What the last BUILD had to mend beyond the header that the operator should
-// know of, one line each: never-written slots among the records that its
-// repair of a cut-off change turned into deleted slots. Empty otherwise.
-const std::vector<std::string>& repair_notes();
 
 // ---- records ----
 void SET(const KeyDef& key);                       // start of key order

@@ -1,8 +1,8 @@
-#include "storage/record.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "storage/globals.h"
 
 namespace storage {
 namespace {

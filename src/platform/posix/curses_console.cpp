@@ -130,15 +130,6 @@ long now_ms() {
 
 }  // namespace
 
-ConsoleOptions ConsoleOptions::from_environment() {
-  ConsoleOptions o;
-  const char* palette = std::getenv("INV_PALETTE");
-  if (palette && std::strcmp(palette, "theme") == 0) o.palette = Palette::kTheme;
-  const char* bell = std::getenv("INV_BEEP");
-  if (bell && std::strcmp(bell, "off") == 0) o.silent = true;
-  return o;
-}
-
 struct CursesConsole::State {
   ConsoleOptions options;
   SCREEN* screen = nullptr;

@@ -55,9 +55,6 @@ struct ConsoleOptions {
   std::FILE* output = nullptr;
   const char* term = nullptr;
   int rows = 0, columns = 0;
-
-  // INV_PALETTE=theme picks the theme's colours, INV_BEEP=off silences beeps.
-  static ConsoleOptions from_environment();
 };
 
 class CursesConsole : public Terminal, public Keyboard, public Speaker {

@@ -10,7 +10,7 @@
 
 namespace platform {
 
-enum class Palette { kVga, kTheme };
+enum class Palette { kVga, kAnsi };
 
 enum class ColourDepth { kNone, k8, k16, k256 };
 

@@ -1,12 +1,13 @@
 #include "platform/printer.h"
+#include "platform/run_state.h"
 #include "screen/screen_model.h"
 #include "storage/data_file.h"
 #include "storage/halt.h"
-#include "system/critical_prompt.h"
-#include "system/file_wait.h"
-#include "system/halt_window.h"
-#include "system/system.h"
-#include "system/system_state.h"
+#include "sys/critical_prompt.h"
+#include "sys/file_wait.h"
+#include "sys/halt_window.h"
+#include "sys/system.h"
+#include "sys/system_state.h"
 
 namespace sys {
 namespace {
@@ -34,6 +35,15 @@ void uninstall() {
   screen::set_break_handler(nullptr);
   storage::set_wait_handler(nullptr);
 }
+
+void reset_state() {
+  uninstall();
+  system_state() = SystemState{};
+}
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::register_state_reset(reset_state);
+}  // namespace
 
 void set_machine_description(std::string description) {
   system_state().machine_description = std::move(description);

@@ -99,6 +99,10 @@ struct Engine {
 Engine& engine();
 // Closes every open file (as close_all) and starts afresh: for tests.
 void reset_engine();
+// The whole record layer as a run starts: reset_engine(), blank record
+// buffers and globals, the default halt and wait handlers. Registered with
+// platform::reset_run_state().
+void reset_state();
 
 // "/data/INVENTRY.DAT" -> "/data/INVENTRY.DIRTY": the journal.
 std::string marker_path(const std::string& data_path);

@@ -52,10 +52,10 @@ void check_break();
 //   report::reports().break_check = sys::check_break;
 void install();
 void uninstall();
-
-// Halts with code 999, whose text on the "Program Halt" window is `message`
-// instead of a text from the error table.
-[[noreturn]] void internal_halt(const std::string& location, const std::string& message);
+// The runtime messages as a run starts: uninstalled, no machine description
+// or open-files source, no halt or file wait under way. Registered with
+// platform::reset_run_state().
+void reset_state();
 
 // The machine description written to the diagnostic file (main() passes the
 // operating system's description; "unknown machine" until then).

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "system/halt_window.h"
+#include "sys/halt_window.h"
 
 namespace sys {
 

@@ -1,11 +1,11 @@
-#include "system/halt_window.h"
+#include "sys/halt_window.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/last_os_error.h"
 #include "storage/halt.h"
-#include "system/system.h"
-#include "system/system_test_world.h"
+#include "sys/system.h"
+#include "sys/system_test_world.h"
 
 namespace sys {
 namespace {
@@ -14,13 +14,6 @@ using namespace testing_world;
 
 class HaltWindowTest : public ::testing::Test, public SystemWorld {
  protected:
-  HaltWindowTest() { platform::set_last_os_error(0); }
-  ~HaltWindowTest() override {
-    platform::set_last_os_error(0);
-    set_open_files_source(nullptr);
-    set_machine_description("unknown machine");
-  }
-
   // Halts and returns what ProgramHalt carried.
   storage::ProgramHalt halt(const std::string& text, storage::ErrorCode code) {
     try {
@@ -192,19 +185,6 @@ TEST_F(HaltWindowTest, DiagnosticFileIsAppendedEvenWithoutAKey) {
                 "  /data/VENDORS.DAT\n"
                 "  /data/VENDORS.K01\n"
                 "\n");
-}
-
-TEST_F(HaltWindowTest, InternalHaltShowsItsOwnText) {
-  record_waits();
-  keyboard.add({'x'});
-  try {
-    internal_halt("MAIN", "DAMAGED CALL STACK");
-    ADD_FAILURE() << "internal_halt returned";
-  } catch (const storage::ProgramHalt& h) {
-    EXPECT_EQ(h.code, 999);
-  }
-  ASSERT_EQ(waits.size(), 1u);
-  EXPECT_EQ(text(waits[0], 16), area("ERROR CODE:999 DAMAGED CALL STACK"));
 }
 
 }  // namespace

@@ -1,18 +1,22 @@
 #pragma once
 // The runtime-message subsystem's state and the pieces its files share.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "system/system.h"
+#include "screen/cell_areas.h"
+#include "sys/system.h"
 
 namespace sys {
 
 struct SystemState {
   std::string machine_description = "unknown machine";
   OpenFilesSource open_files = nullptr;
-  std::string internal_error_text;  // the text of code 999
-  bool halting = false;             // the halt window is being shown
+  bool halting = false;  // the halt window is being shown
+  // The bottom row's cells from before the file-wait message, while it is
+  // shown (file_wait.cpp).
+  std::optional<screen::SavedCells> under_wait_message;
 };
 
 SystemState& system_state();

@@ -2,8 +2,8 @@
 
 #include "screen/key_codes.h"
 #include "screen/screen_state.h"
-#include "system/system.h"
-#include "system/system_test_world.h"
+#include "sys/system.h"
+#include "sys/system_test_world.h"
 
 namespace sys {
 namespace {

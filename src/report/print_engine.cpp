@@ -1,10 +1,11 @@
-#include "report/engine.h"
+#include "report/print_engine.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstring>
 
 #include "platform/clock.h"
+#include "platform/run_state.h"
 #include "platform/services.h"
 #include "storage/day_number.h"
 #include "storage/field_storage.h"
@@ -155,6 +156,12 @@ Reports& reports() {
   static Reports state;
   return state;
 }
+
+void reset_state() { reports() = Reports{}; }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::register_state_reset(reset_state);
+}  // namespace
 
 void OPEN(const ReportDef& report) {
   ReportState& state = state_of(report);

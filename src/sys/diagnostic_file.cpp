@@ -1,4 +1,4 @@
-#include "system/diagnostic_file.h"
+#include "sys/diagnostic_file.h"
 
 #include <memory>
 
@@ -6,8 +6,8 @@
 #include "platform/printer.h"
 #include "platform/services.h"
 #include "storage/catalogue.h"
-#include "system/system.h"
-#include "system/system_state.h"
+#include "sys/system.h"
+#include "sys/system_state.h"
 
 namespace sys {
 namespace {

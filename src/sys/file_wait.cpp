@@ -2,7 +2,7 @@
 // the bottom row naming the file while the wait lasts, and Ctrl-Break
 // answered by the "Program Stop" window.
 
-#include "system/file_wait.h"
+#include "sys/file_wait.h"
 
 #include <chrono>
 #include <optional>
@@ -13,7 +13,7 @@
 #include "platform/signals.h"
 #include "screen/cell_areas.h"
 #include "screen/screen_state.h"
-#include "system/system_state.h"
+#include "sys/system_state.h"
 
 namespace sys {
 namespace {
@@ -22,12 +22,6 @@ constexpr int kRow = 25;
 constexpr uint8_t kMessageColour = 0x70;  // black on light gray, as the rebuild message
 constexpr int kSlices = 20;               // one second, in slices short enough to answer Ctrl-Break at once
 constexpr auto kSlice = std::chrono::milliseconds(50);
-
-// The row's cells from before the message, while it is shown.
-std::optional<screen::SavedCells>& under_message() {
-  static std::optional<screen::SavedCells> cells;
-  return cells;
-}
 
 std::string message_for(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -47,7 +41,7 @@ void show_message(const std::string& path) {
 }  // namespace
 
 void wait_for_file(const std::string& path, bool waiting) {
-  auto& saved = under_message();
+  auto& saved = system_state().under_wait_message;
   if (!waiting) {
     if (saved) saved->put_back();
     saved.reset();

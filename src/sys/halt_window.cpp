@@ -1,7 +1,7 @@
 // The "Program Halt" window: shown by storage::halt() before it unwinds to
 // main(), which ends the program with exit code 255.
 
-#include "system/halt_window.h"
+#include "sys/halt_window.h"
 
 #include <cstdio>
 #include <optional>
@@ -13,10 +13,10 @@
 #include "screen/screen_state.h"
 #include "storage/error_codes.h"
 #include "storage/halt.h"
-#include "system/diagnostic_file.h"
-#include "system/popup_window.h"
-#include "system/system.h"
-#include "system/system_state.h"
+#include "sys/diagnostic_file.h"
+#include "sys/popup_window.h"
+#include "sys/system.h"
+#include "sys/system_state.h"
 
 namespace sys {
 namespace {
@@ -126,8 +126,8 @@ void halt_handler(const storage::ProgramHalt& stop) {
   } halting(state.halting);
   platform::DateTime now;
   if (platform::Clock* clock = platform::services().clock) now = clock->now();
-  const HaltLines lines = halt_lines(
-      stop.code, stop.text, now, storage::as_os_error(platform::last_os_error()), state.internal_error_text);
+  const HaltLines lines =
+      halt_lines(stop.code, stop.text, now, storage::as_os_error(platform::last_os_error()), {});
 
   std::optional<screen::SavedCells> window;
   {
@@ -145,11 +145,6 @@ void halt_handler(const storage::ProgramHalt& stop) {
   write_text(kPromptRow, kPromptColumn, kPrompt);
   screen::hide_cursor();
   wait_for_any_key();
-}
-
-void internal_halt(const std::string& location, const std::string& message) {
-  system_state().internal_error_text = message;
-  storage::halt(location, storage::kSuppliedText);
 }
 
 }  // namespace sys

@@ -1,4 +1,4 @@
-#include "report/engine.h"
+#include "report/print_engine.h"
 
 #include <gtest/gtest.h>
 

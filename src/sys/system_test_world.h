@@ -1,50 +1,30 @@
 #pragma once
-// A fresh world for the runtime-message tests: a virtual terminal whose
-// screen is covered with a pattern (so that shadows and restoring show), a
-// key script, a recording speaker, a break flag, a fixed clock and
-// in-memory files; the runtime messages installed.
+// A fresh world for the runtime-message tests (platform/test_world.h): the
+// screen covered with a pattern (so that shadows and restoring show) and
+// the runtime messages installed.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/memory_files.h"
 #include "platform/screen_dump.h"
-#include "platform/services.h"
-#include "platform/signals.h"
-#include "platform/virtual_terminal.h"
+#include "platform/test_world.h"
 #include "screen/screen_model.h"
 #include "screen/screen_state.h"
-#include "system/system.h"
+#include "sys/system.h"
 
 namespace sys::testing_world {
 
 // The pattern under the windows: light shade, yellow on blue.
 inline constexpr platform::Cell kBackground{0xB0, 0x1E};
 
-struct SystemWorld {
-  SystemWorld() {
+struct SystemWorld : platform::TestWorld {
+  SystemWorld() : TestWorld({.year = 2024, .month = 3, .day = 7, .hour = 14, .minute = 30}) {
     screen::screen_state().cells.fill(kBackground);
     screen::screen_state().changed = true;
     screen::present();
     install();
   }
-  ~SystemWorld() { uninstall(); }
-
-  platform::VirtualTerminal terminal;
-  platform::ScriptedKeyboard keyboard;
-  platform::RecordingSpeaker speaker;
-  platform::BreakFlag signals;
-  platform::FixedClock clock{{.year = 2024, .month = 3, .day = 7, .hour = 14, .minute = 30}};
-  platform::MemoryFiles files;
-  platform::ServicesScope services{{.files = &files,
-                                    .clock = &clock,
-                                    .terminal = &terminal,
-                                    .keyboard = &keyboard,
-                                    .speaker = &speaker,
-                                    .signals = &signals}};
-  screen::ScreenScope screen;
 
   // Keeps what the terminal shows each time a key is awaited.
   void record_waits() {

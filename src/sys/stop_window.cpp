@@ -8,9 +8,9 @@
 #include "screen/direct_output.h"
 #include "screen/key_codes.h"
 #include "screen/screen_state.h"
-#include "system/popup_window.h"
-#include "system/system.h"
-#include "system/system_state.h"
+#include "sys/popup_window.h"
+#include "sys/system.h"
+#include "sys/system_state.h"
 
 namespace sys {
 namespace {

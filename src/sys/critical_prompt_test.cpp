@@ -1,4 +1,4 @@
-#include "system/critical_prompt.h"
+#include "sys/critical_prompt.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "platform/faulty_files.h"
 #include "platform/last_os_error.h"
 #include "screen/screen_state.h"
-#include "system/system_test_world.h"
+#include "sys/system_test_world.h"
 
 namespace sys {
 namespace {
@@ -18,11 +18,7 @@ using platform::Choice;
 using platform::DeviceFailure;
 using platform::FailureKind;
 
-class CriticalPromptTest : public ::testing::Test, public SystemWorld {
- protected:
-  CriticalPromptTest() { platform::set_last_os_error(0); }
-  ~CriticalPromptTest() override { platform::set_last_os_error(0); }
-};
+class CriticalPromptTest : public ::testing::Test, public SystemWorld {};
 
 constexpr DeviceFailure kWriteProtectedDisk{FailureKind::kWriteProtected, platform::kWriteProtected, "C",
                                             true, false};

@@ -1,4 +1,4 @@
-#include "system/popup_window.h"
+#include "sys/popup_window.h"
 
 #include "platform/keyboard.h"
 #include "platform/services.h"

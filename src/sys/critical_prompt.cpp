@@ -1,10 +1,10 @@
-#include "system/critical_prompt.h"
+#include "sys/critical_prompt.h"
 
 #include "platform/last_os_error.h"
 #include "screen/cell_areas.h"
 #include "screen/direct_output.h"
 #include "screen/screen_state.h"
-#include "system/popup_window.h"
+#include "sys/popup_window.h"
 
 namespace sys {
 namespace {

@@ -1,12 +1,15 @@
-#include "storage/engine.h"
+#include "storage/engine_state.h"
 
 #include <algorithm>
 #include <new>
 
+#include "platform/run_state.h"
 #include "platform/services.h"
 #include "storage/engine_support.h"
 #include "storage/error_codes.h"
 #include "storage/file_name.h"
+#include "storage/globals.h"
+#include "storage/halt.h"
 #include "storage/journal.h"
 #include "storage/record_ops.h"
 
@@ -26,6 +29,17 @@ void reset_engine() {
   close_all();
   engine() = Engine{};
 }
+
+void reset_state() {
+  reset_engine();
+  globals() = Globals{};
+  set_halt_handler(nullptr);
+  set_wait_handler(nullptr);
+}
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::register_state_reset(reset_state);
+}  // namespace
 
 std::string marker_path(const std::string& data_path) {
   size_t slash = data_path.rfind('/');

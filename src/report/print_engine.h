@@ -46,8 +46,11 @@ struct Reports {
   void (*break_check)() = nullptr;
 };
 
-// The one instance. A test that needs a fresh start assigns Reports{} to it.
+// The one instance.
 Reports& reports();
+// A fresh Reports, as a run starts (no break check). Registered with
+// platform::reset_run_state().
+void reset_state();
 
 // If the report is not open: opens it with 0 lines on the page, sets its
 // line variable to 1 and its page variable to 0, and prints the page header.

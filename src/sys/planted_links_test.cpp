@@ -16,14 +16,15 @@
 #include "platform/posix/posix_files.h"
 #include "platform/posix/printer_device.h"
 #include "platform/services.h"
-#include "storage/engine.h"
+#include "storage/engine_state.h"
+#include "storage/globals.h"
 #include "storage/halt.h"
 #include "storage/key_check.h"
 #include "storage/key_rebuild.h"
 #include "storage/real_directory_world.h"
 #include "storage/record.h"
 #include "storage/record_ops.h"
-#include "system/diagnostic_file.h"
+#include "sys/diagnostic_file.h"
 
 namespace storage {
 namespace {
