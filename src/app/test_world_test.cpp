@@ -40,8 +40,8 @@ void dirty_every_subsystem() {
 
   ASSERT_EQ(storage::CREATE(storage::CATEGORY), 0);
   ASSERT_TRUE(storage::engine().file(storage::FileId::kCategory).is_open());
-  storage::engine().error_code = 35;
-  storage::globals().ACTION = 3;
+  storage::engine().error_code = storage::kRecordNotFound;
+  storage::globals().ACTION = storage::Action::kDelete;
   storage::globals().set_message("LEFT OVER");
   storage::set_halt_handler(quiet_halt);
   storage::set_wait_handler(no_wait);
@@ -74,7 +74,7 @@ TEST(TestWorld, StartsEverySubsystemAfresh) {
 
   EXPECT_FALSE(storage::engine().file(storage::FileId::kCategory).is_open());
   EXPECT_EQ(storage::ERROR_CODE(), 0);
-  EXPECT_EQ(storage::globals().ACTION, 0);
+  EXPECT_EQ(storage::globals().ACTION, storage::Action::kNone);
   EXPECT_EQ(storage::globals().message(), std::string(30, ' '));
   EXPECT_NE(storage::set_halt_handler(nullptr), &quiet_halt);
   EXPECT_EQ(storage::set_wait_handler(nullptr), nullptr);

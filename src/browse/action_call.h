@@ -3,7 +3,7 @@
 // they call one another: set ACTION, call, and read what the callee left.
 
 #include "storage/action.h"
-#include "storage/record.h"
+#include "storage/globals.h"
 
 namespace browse {
 

@@ -160,7 +160,7 @@ TEST_F(HaltWindowTest, DiagnosticFileIsAppendedEvenWithoutAKey) {
   // Both came through the fixture's halt(), whose line each entry names.
   const std::string at = "At: " + storage::where_text(first.where) + "\n";
   EXPECT_EQ(storage::where_text(second.where), storage::where_text(first.where));
-  EXPECT_TRUE(at.starts_with("At: src/system/halt_window_test.cpp:")) << at;
+  EXPECT_TRUE(at.starts_with("At: src/sys/halt_window_test.cpp:")) << at;
 
   const std::vector<uint8_t>& bytes = files.bytes("/mem/INVENTRY.ERR");
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
