@@ -220,9 +220,7 @@ uint64_t DataFile::slot_offset(uint32_t n) const {
   return header_.data_offset + static_cast<uint64_t>(n - 1) * header_.slot_length;
 }
 
-void DataFile::os_halt(platform::OsError error, std::source_location where) const {
-  halt_io(path(), error, where);
-}
+void DataFile::os_halt(platform::OsError error, SourcePlace where) const { halt_io(path(), error, where); }
 
 void DataFile::read_exact(uint64_t offset, void* buffer, size_t count) {
   platform::IoResult r = file_->read_at(offset, buffer, count);

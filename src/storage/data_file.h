@@ -81,7 +81,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,6 +90,7 @@
 #include "storage/change_record.h"
 #include "storage/error_codes.h"
 #include "storage/record.h"
+#include "storage/source_place.h"
 
 namespace storage {
 
@@ -275,8 +275,7 @@ class DataFile {
   uint64_t slot_offset(uint32_t n) const;
   void read_exact(uint64_t offset, void* buffer, size_t count);
   void write_exact(uint64_t offset, const void* buffer, size_t count);
-  [[noreturn]] void os_halt(platform::OsError error,
-                            std::source_location where = std::source_location::current()) const;
+  [[noreturn]] void os_halt(platform::OsError error, SourcePlace where = SourcePlace::current()) const;
   void check_slot(uint32_t n) const;
   uint8_t read_status(uint32_t n);
 

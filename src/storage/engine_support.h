@@ -17,7 +17,7 @@ namespace storage {
 template <class F>
 auto with_stop_text(std::string_view text, F&& fn) -> decltype(fn()) {
   ErrorCode code = kNoError;
-  std::source_location where;
+  SourcePlace where;
   {
     struct Restore {
       HaltHandler previous;

@@ -32,7 +32,7 @@ std::string_view from_top_folder(std::string_view path) {
 
 }  // namespace
 
-std::string where_text(const std::source_location& where) {
+std::string where_text(const SourcePlace& where) {
   std::string text(from_top_folder(where.file_name()));
   text += ':';
   text += std::to_string(where.line());
@@ -47,13 +47,13 @@ HaltHandler set_halt_handler(HaltHandler handler) {
   return previous;
 }
 
-void halt(const std::string& text, ErrorCode code, std::source_location where) {
+void halt(const std::string& text, ErrorCode code, SourcePlace where) {
   ProgramHalt stop{code, text, where};
   current_handler(stop);
   throw stop;
 }
 
-void halt_io(const std::string& path, platform::OsError error, std::source_location where) {
+void halt_io(const std::string& path, platform::OsError error, SourcePlace where) {
   halt(path + " :" + std::to_string(int{error}), os_code(error), where);
 }
 

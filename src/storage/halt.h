@@ -10,35 +10,34 @@
 // key file says "ERROR IN GETNODE") can be told apart: the diagnostic file
 // and the note on standard error give it; the window does not.
 
-#include <source_location>
 #include <string>
 
 #include "platform/files.h"
 #include "storage/error_codes.h"
+#include "storage/source_place.h"
 
 namespace storage {
 
 struct ProgramHalt {
   ErrorCode code;
-  std::string text;            // the location: a file's full path or an operation's text
-  std::source_location where;  // the check that stopped
+  std::string text;   // the location: a file's full path or an operation's text
+  SourcePlace where;  // the check that stopped
 };
 
 // "src/storage/key_file.cpp:172 in <function>": the source file from the
 // project's top folder on, the line and the function of a check.
-std::string where_text(const std::source_location& where);
+std::string where_text(const SourcePlace& where);
 
 // Called by halt() before it unwinds; replaceable so that the fatal-error
 // window can be shown and tests can observe stops.
 using HaltHandler = void (*)(const ProgramHalt& stop);
 HaltHandler set_halt_handler(HaltHandler handler);  // returns the previous one
 
-[[noreturn]] void halt(const std::string& text, ErrorCode code,
-                       std::source_location where = std::source_location::current());
+[[noreturn]] void halt(const std::string& text, ErrorCode code, SourcePlace where = SourcePlace::current());
 
 // A seek, read, write or flush the operating system refused: the text is
 // the file's full path, " :" and the error number, the code that number.
 [[noreturn]] void halt_io(const std::string& path, platform::OsError error,
-                          std::source_location where = std::source_location::current());
+                          SourcePlace where = SourcePlace::current());
 
 }  // namespace storage

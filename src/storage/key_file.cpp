@@ -164,9 +164,7 @@ void KeyFile::close() {
   ++version_;
 }
 
-void KeyFile::io_stop(platform::OsError error, std::source_location where) const {
-  halt_io(path_, error, where);
-}
+void KeyFile::io_stop(platform::OsError error, SourcePlace where) const { halt_io(path_, error, where); }
 
 // ---- Pages ------------------------------------------------------------------
 

@@ -25,7 +25,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <source_location>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,6 +35,7 @@
 #include "storage/error_codes.h"
 #include "storage/key_image.h"
 #include "storage/key_node.h"
+#include "storage/source_place.h"
 
 namespace storage {
 
@@ -194,8 +194,7 @@ class KeyFile {
   void propagate_high(uint32_t page, Stop stop);
   void remove_node(const KeyNode& node, bool leaf, int depth);
 
-  [[noreturn]] void io_stop(platform::OsError error,
-                            std::source_location where = std::source_location::current()) const;
+  [[noreturn]] void io_stop(platform::OsError error, SourcePlace where = SourcePlace::current()) const;
 
   const KeyDef& key_;
   std::string path_;

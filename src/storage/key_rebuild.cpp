@@ -17,11 +17,10 @@ namespace {
 constexpr char kBuildText[] = "ERROR IN BUILD";
 
 // Each stop names the check that made it (the caller's place).
-[[noreturn]] void build_stop(ErrorCode code, std::source_location where = std::source_location::current()) {
+[[noreturn]] void build_stop(ErrorCode code, SourcePlace where = SourcePlace::current()) {
   halt(kBuildText, code, where);
 }
-[[noreturn]] void build_stop(platform::OsError error,
-                             std::source_location where = std::source_location::current()) {
+[[noreturn]] void build_stop(platform::OsError error, SourcePlace where = SourcePlace::current()) {
   halt(kBuildText, os_code(error), where);
 }
 
