@@ -1,6 +1,9 @@
 #include "platform/cached_files.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -39,6 +42,19 @@ class CachedFiles::Handle : public File {
   std::unique_ptr<File> inner_;
   FileBlocks* file_;
 };
+
+// Arenas are aligned to their size and asked to be backed by huge pages:
+// filling a large cache then takes one page fault per arena instead of one
+// per block, and reads all over it miss the address cache far less. Where
+// huge pages are not given, the arena works as ordinary memory.
+void CachedFiles::ArenaFree::operator()(uint8_t* arena) const { std::free(arena); }
+
+uint8_t* CachedFiles::new_arena() {
+  void* arena = std::aligned_alloc(kArenaBytes, kArenaBytes);
+  if (!arena) throw std::bad_alloc();
+  madvise(arena, kArenaBytes, MADV_HUGEPAGE);
+  return static_cast<uint8_t*>(arena);
+}
 
 CachedFiles::CachedFiles(Files& inner, uint64_t budget_bytes)
     : inner_(inner), capacity_(static_cast<size_t>(budget_bytes / kBlockSize)) {}
@@ -122,8 +138,7 @@ uint32_t CachedFiles::take_slot() {
     return slot;
   }
   if (slots_.size() < capacity_) {
-    if (slots_.size() % kArenaBlocks == 0)
-      arenas_.push_back(std::make_unique<uint8_t[]>(kArenaBlocks * kBlockSize));
+    if (slots_.size() % kArenaBlocks == 0) arenas_.emplace_back(new_arena());
     slots_.emplace_back();
     return static_cast<uint32_t>(slots_.size() - 1);
   }
@@ -150,6 +165,13 @@ void CachedFiles::keep(FileBlocks& file, uint64_t index, const uint8_t* block) {
   std::memcpy(bytes(slot), block, kBlockSize);
 }
 
+// How many blocks after `index` (at most kReadAhead) are not kept.
+size_t CachedFiles::not_kept_after(const FileBlocks& file, uint64_t index) const {
+  size_t n = 0;
+  while (n < kReadAhead && (index + n + 1 >= file.slots.size() || file.slots[index + n + 1] == kNoSlot)) ++n;
+  return n;
+}
+
 IoResult CachedFiles::read(FileBlocks& file, File& inner, uint64_t offset, void* buffer, size_t count) {
   uint8_t* out = static_cast<uint8_t*>(buffer);
   size_t done = 0;
@@ -166,11 +188,18 @@ IoResult CachedFiles::read(FileBlocks& file, File& inner, uint64_t offset, void*
       continue;
     }
     ++stats_.misses;
-    uint8_t block[kBlockSize];
-    IoResult r = inner.read_at(index * kBlockSize, block, kBlockSize);
+    // A miss right after the previous miss of this file is a pass in file
+    // order: the blocks after it are read in the same call.
+    const size_t ahead = index == file.last_miss + 1 ? not_kept_after(file, index) : 0;
+    file.last_miss = index + ahead;
+    uint8_t block[kBlockSize * (1 + kReadAhead)];
+    IoResult r = inner.read_at(index * kBlockSize, block, kBlockSize * (1 + ahead));
+    // A refusal is the block's own, not one of those read ahead of need.
+    if (r.error && ahead > 0) r = inner.read_at(index * kBlockSize, block, kBlockSize);
     if (r.error) return {r.error, done};  // nothing kept: the caller sees the refusal
-    if (r.bytes == kBlockSize) keep(file, index, block);
-    // A block cut short is the end of the file: the read is short there.
+    // Blocks cut short are the end of the file, and the read is short there.
+    for (size_t b = 0; b <= ahead && r.bytes >= (b + 1) * kBlockSize; ++b)
+      keep(file, index + b, block + b * kBlockSize);
     const size_t got = r.bytes > within ? std::min(want, r.bytes - within) : 0;
     std::memcpy(out + done, block + within, got);
     done += got;

@@ -19,9 +19,10 @@
 // memory budget. Each cached path has a table from block number to the slot
 // that holds it, so a lookup is one array access; when the budget is full,
 // a clock hand picks a block not used since it last passed (second chance),
-// so a hit never reorders anything. Slots live in arenas of kArenaBlocks
-// blocks, allocated as the cache grows. A block is read whole from the inner
-// file; a block cut short by the end of the file is not kept. A read larger
+// so a hit never reorders anything. Slots live in arenas of kArenaBytes
+// (huge pages where the system gives them), allocated as the cache grows. A block is read whole from the
+// inner file; a block cut short by the end of the file is not kept. A miss on the block after the file's
+// previous miss (a pass in file order) reads up to kReadAhead blocks after it in the same call. A read larger
 // than kDirectLimit goes to the inner file directly (a pass over a whole
 // file, such as a rebuild, would only push everything else out).
 //
@@ -75,13 +76,16 @@ class CachedFiles : public Files {
 
  private:
   class Handle;
-  static constexpr size_t kArenaBlocks = 256;  // 1 MiB of blocks per arena
+  static constexpr size_t kArenaBytes = size_t{2} << 20;  // one huge page
+  static constexpr size_t kArenaBlocks = kArenaBytes / kBlockSize;
   static constexpr uint32_t kNoSlot = UINT32_MAX;
+  static constexpr size_t kReadAhead = 15;  // blocks read with a miss that follows the last
 
   // The blocks kept of one path: slot by block number (kNoSlot: not kept).
   struct FileBlocks {
     std::vector<uint32_t> slots;
     int handles = 0;
+    uint64_t last_miss = UINT64_MAX - 1;  // the last block read from the inner file
   };
   struct Slot {
     FileBlocks* owner = nullptr;  // null: free
@@ -105,6 +109,7 @@ class CachedFiles : public Files {
     return bytes(slot);
   }
   uint32_t take_slot();
+  size_t not_kept_after(const FileBlocks& file, uint64_t index) const;
   void keep(FileBlocks& file, uint64_t index, const uint8_t* bytes);
 
   IoResult read(FileBlocks& file, File& inner, uint64_t offset, void* buffer, size_t count);
@@ -116,7 +121,11 @@ class CachedFiles : public Files {
   mutable std::mutex mutex_;
   std::map<std::string, std::unique_ptr<FileBlocks>> paths_;
   std::vector<Slot> slots_;
-  std::vector<std::unique_ptr<uint8_t[]>> arenas_;
+  struct ArenaFree {
+    void operator()(uint8_t* arena) const;
+  };
+  static uint8_t* new_arena();
+  std::vector<std::unique_ptr<uint8_t, ArenaFree>> arenas_;
   std::vector<uint32_t> free_;  // slots given back by forgotten blocks
   size_t hand_ = 0;             // the clock hand, over slots_
   size_t kept_ = 0;             // slots holding a block
