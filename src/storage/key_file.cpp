@@ -329,6 +329,15 @@ FindResult KeyFile::locate(const uint8_t* image, uint32_t record, Match match, K
         // highest entry is not below (image, record) holds the place, so
         // the leaves between need no walk.
         int hi = inner_bound(node, image, true);
+        // Most often the place is after every entry of the value (an ADD
+        // gets the highest record number): one look at the last child
+        // with the value settles that without a search.
+        if (lo < hi) {
+          if (holds_place(node.number(hi - 1, es_), level + 1, image, record, match))
+            --hi;
+          else
+            lo = hi;
+        }
         while (lo < hi) {
           int mid = (lo + hi) / 2;
           if (holds_place(node.number(mid, es_), level + 1, image, record, match))
