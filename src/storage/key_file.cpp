@@ -335,6 +335,8 @@ void KeyFile::fill(KeyPosition& pos, const KeyNode& leaf, int index) const {
 FindResult KeyFile::locate(const uint8_t* image, uint32_t record, Match match, KeyPosition& pos,
                            KeyNode& leaf) {
   start_walk(pos);
+  if (match == Match::kRecordAbove && locate_after_value(image, record, pos, leaf))
+    return FindResult::kGreater;
   KeyNode node = root_;
   bool past_end = false;
   for (int level = 1; level < header_.levels && !past_end; ++level) {
@@ -402,6 +404,39 @@ FindResult KeyFile::locate(const uint8_t* image, uint32_t record, Match match, K
   pos.image.assign(image, image + kl_);
   leaf = node;
   return FindResult::kPastEnd;
+}
+
+// The place of (image, record) when every entry of the value has a lower
+// record number (an ADD's new record): the first entry above the value, found
+// by one descent on the value alone, without looking under the children that
+// hold the value. The entry before the place shows whether that holds; when
+// it does not, or the descent leaves the tree's usual shape, false, and the
+// full search decides.
+bool KeyFile::locate_after_value(const uint8_t* image, uint32_t record, KeyPosition& pos, KeyNode& leaf) {
+  KeyNode node = root_;
+  for (int level = 1; level < header_.levels; ++level) {
+    const int i = inner_bound(node, image, true);
+    if (i == node.count()) return false;
+    node = read_node(node.number(i, es_));
+  }
+  const int i = inner_bound(node, image, true);  // leaf entries are laid out as inner ones
+  if (i == node.count()) return false;
+  const uint8_t* before = nullptr;
+  uint32_t before_record = 0;
+  KeyNode previous;
+  if (i > 0) {
+    before = node.image(i - 1, es_);
+    before_record = node.number(i - 1, es_);
+  } else if (node.prev() != 0) {
+    previous = read_node(node.prev());
+    if (previous.count() == 0) return false;
+    before = previous.image(previous.count() - 1, es_);
+    before_record = previous.number(previous.count() - 1, es_);
+  }
+  if (before && std::memcmp(before, image, kl_) == 0 && before_record > record) return false;
+  fill(pos, node, i);
+  leaf = node;
+  return true;
 }
 
 FindResult KeyFile::find(std::span<const uint8_t> image, KeyPosition& pos) {

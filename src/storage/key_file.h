@@ -162,6 +162,7 @@ class KeyFile {
   struct Cache;
 
   FindResult locate(const uint8_t* image, uint32_t record, Match match, KeyPosition& pos, KeyNode& leaf);
+  bool locate_after_value(const uint8_t* image, uint32_t record, KeyPosition& pos, KeyNode& leaf);
   void fill(KeyPosition& pos, const KeyNode& leaf, int index) const;
   bool step_forward(KeyPosition& pos);
   bool step_back(KeyPosition& pos);
