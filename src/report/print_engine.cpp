@@ -39,30 +39,47 @@ void set_counter(CounterVariable variable, int value) {
   bytes[1] = static_cast<uint8_t>((kept / 10 % 10) << 4 | kept % 10);
 }
 
+constexpr double kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
 // A DECIMAL field's value as the double nearest to its exact decimal value.
 double decimal_value(const storage::Record& record, const storage::FieldDef& field) {
-  static constexpr double kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
   const int64_t units =
       storage::unpack_decimal_scaled(record.field_bytes(field).data(), field.digits, field.decimals);
   if (field.decimals < std::size(kScale)) return static_cast<double>(units) / kScale[field.decimals];
   return record.get_decimal(field);
 }
 
-std::string format_field(const storage::FieldDef& field, const screen::Picture& picture) {
+// A DECIMAL whose digits a double holds to the 14 significant digits that
+// pictures show is formatted from its stored digits, exactly as its double
+// would be and without converting; a wider one through its double.
+constexpr int kPictureDigits = 14;
+
+// Formats a record field through a picture into out (picture.width bytes).
+void format_field(char* out, const storage::FieldDef& field, const screen::Picture& picture) {
   const storage::Record& record = storage::globals().record(field.file);
+  std::string text;
   switch (field.type) {
     case storage::FieldType::kDecimal:
-      return screen::format_number(decimal_value(record, field), picture);
+      if (picture.kind == screen::PictureKind::kNumeric && field.digits + field.decimals <= kPictureDigits) {
+        const int64_t units =
+            storage::unpack_decimal_scaled(record.field_bytes(field).data(), field.digits, field.decimals);
+        return screen::format_scaled_into(out, units, field.decimals, picture);
+      }
+      return screen::format_number_into(out, decimal_value(record, field), picture);
     case storage::FieldType::kLong:
     case storage::FieldType::kShort: {
       const int32_t value = record.get_long(field);
-      return picture.kind == screen::PictureKind::kDate ? screen::format_date(value, picture)
+      if (picture.kind == screen::PictureKind::kNumeric)
+        return screen::format_scaled_into(out, value, 0, picture);
+      text = picture.kind == screen::PictureKind::kDate ? screen::format_date(value, picture)
                                                         : screen::format_integer(value, picture);
+      break;
     }
     case storage::FieldType::kString:
+      text = screen::format_text(record.get_string(field), picture);
       break;
   }
-  return screen::format_text(record.get_string(field), picture);
+  std::memcpy(out, text.data(), picture.width);
 }
 
 std::string format_value(Value value, const screen::Picture& picture, const ReportDef& report) {
@@ -96,8 +113,13 @@ void fill(char* text, const Placement& p, const ReportDef& report) {
       break;
     }
     case PlacementKind::kFormatted:
-      put(at, p.field ? format_field(*p.field, *p.picture) : format_value(p.value, *p.picture, report),
-          p.width);
+      if (p.field) {
+        char formatted[256];  // a picture's width is at most 255
+        format_field(formatted, *p.field, *p.picture);
+        put(at, std::string_view(formatted, p.picture->width), p.width);
+      } else {
+        put(at, format_value(p.value, *p.picture, report), p.width);
+      }
       break;
     case PlacementKind::kPictureVariable:
       put(at, variable(*p.variable).text(), p.width);

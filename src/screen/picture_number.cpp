@@ -1,8 +1,14 @@
 // Numeric pictures: value to text and text back to value.
+//
+// Every value reaches the template as a digit string (Digits below): an
+// integer from its decimal digits, a double from its 14-significant-digit
+// text. The digits are rounded and placed into the caller's buffer without
+// allocating, as a report formats several numbers for every record.
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "screen/picture.h"
@@ -10,30 +16,48 @@
 namespace screen {
 namespace {
 
-// A value as a plain digit string: `digits` holds the integer digits and
-// then the fraction, without leading zeros in the integer part.
-struct Digits {
-  std::string digits;
-  int integer_digits = 0;
-  bool negative = false;
-};
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// Splits a decimal text ("-12.5", "1.5e-07", "42") into its digits. An
-// exponent shifts the decimal point, padding with zeros. A value without a
-// non-zero digit becomes "0" with no integer digits.
+// A number as its significant digits and the place of its decimal point:
+// the value is 0.d1d2d3... times 10^point. Zero holds no digit.
+struct Digits {
+  // Enough for an int64 (19 digits) and a double's text (at most 17).
+  static constexpr int kCapacity = 24;
+  char digits[kCapacity];
+  int size = 0;    // significant digits held, the first non-zero
+  long point = 0;  // integer digits when positive; minus the zeros after the point when not
+
+  // The digit string the rounding works on: max(point, 0) integer digits,
+  // then the fraction (its leading zeros included), padded with zeros.
+  char at(long i) const {
+    const long k = i + std::min(0L, point);
+    return k >= 0 && k < size ? digits[k] : '0';
+  }
+  long integer_digits() const { return std::max(0L, point); }
+};
+
+// Splits a decimal text ("-12.5", "1.5e-07", "42") into its digits; the
+// sign is dropped, as no picture shows one. An exponent shifts the decimal
+// point. Significant digits beyond Digits::kCapacity (never given here)
+// are dropped.
 Digits split(std::string_view text) {
   Digits d;
   size_t i = 0;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) d.negative = text[i++] == '-';
-  std::string mantissa;
-  long point = -1;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  long read = 0;           // mantissa digits read
+  long leading_zeros = 0;  // of them, zeros before the first significant digit
+  long point = -1;         // mantissa digits before the point
   for (; i < text.size(); ++i) {
-    if (is_digit(text[i])) {
-      mantissa += text[i];
-    } else if (text[i] == '.' && point < 0) {
-      point = static_cast<long>(mantissa.size());
+    const char c = text[i];
+    if (is_digit(c)) {
+      ++read;
+      if (d.size == 0 && c == '0') {
+        ++leading_zeros;
+      } else if (d.size < Digits::kCapacity) {
+        d.digits[d.size++] = c;
+      }
+    } else if (c == '.' && point < 0) {
+      point = read;
     } else {
       break;
     }
@@ -47,57 +71,76 @@ Digits split(std::string_view text) {
       if (exponent < 100000) exponent = exponent * 10 + (text[i] - '0');
     if (minus) exponent = -exponent;
   }
-  long integer_digits = (point < 0 ? static_cast<long>(mantissa.size()) : point) + exponent;
-  size_t zeros = 0;
-  while (zeros < mantissa.size() && mantissa[zeros] == '0') ++zeros;
-  mantissa.erase(0, zeros);
-  integer_digits -= static_cast<long>(zeros);
-  if (mantissa.empty()) return Digits{"0", 0, false};
-  if (integer_digits < 0) {
-    mantissa.insert(0, static_cast<size_t>(-integer_digits), '0');
-    integer_digits = 0;
-  }
-  if (integer_digits > static_cast<long>(mantissa.size()))
-    mantissa.append(static_cast<size_t>(integer_digits) - mantissa.size(), '0');
-  d.digits = std::move(mantissa);
-  d.integer_digits = static_cast<int>(integer_digits);
+  d.point = d.size == 0 ? 0 : (point < 0 ? read : point) + exponent - leading_zeros;
   return d;
 }
 
-// Rounds half up to `decimals` fraction digits, leaving exactly
-// integer_digits + decimals digits (at least one).
-void round_to(Digits& d, int decimals) {
-  const size_t keep = static_cast<size_t>(d.integer_digits + decimals);
-  if (d.digits.size() < keep) d.digits.append(keep - d.digits.size(), '0');
-  const bool up = d.digits.size() > keep && d.digits[keep] >= '5';
-  d.digits.resize(keep);
-  if (up) {
-    size_t i = keep;
-    while (i > 0 && d.digits[i - 1] == '9') d.digits[--i] = '0';
-    if (i > 0) {
-      ++d.digits[i - 1];
-    } else {
-      d.digits.insert(0, 1, '1');
-      ++d.integer_digits;
-    }
+// The digits of an integer's magnitude, `decimals` of them after the point.
+Digits split_scaled(int64_t units, int decimals) {
+  uint64_t magnitude = units < 0 ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
+  Digits d;
+  char reversed[Digits::kCapacity];
+  while (magnitude != 0) {
+    reversed[d.size++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
   }
-  if (d.digits.empty()) d = Digits{"0", 1, false};
+  std::reverse_copy(reversed, reversed + d.size, d.digits);
+  d.point = d.size == 0 ? 0 : d.size - decimals;
+  return d;
 }
 
-std::string overflow(const Picture& p) { return std::string(p.width, '*'); }
+// A double's digits: the same text as printf's "%.14g", without printf's cost.
+Digits split_double(double value) {
+  char text[64];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 14).ptr;
+  return split(std::string_view(text, static_cast<size_t>(end - text)));
+}
 
-std::string format_digits(std::string_view text, const Picture& p, CurrencyPlacement placement) {
-  Digits d = split(text);
-  if (p.blank_when_zero && d.digits == "0") return std::string(p.width, ' ');
-  round_to(d, p.decimals);
-  if (d.integer_digits > p.integer_digits) return overflow(p);
+void overflow(char* out, const Picture& p) { std::memset(out, '*', p.width); }
 
-  std::string out = empty_template(p);
+// Rounds the digits half up to the picture's decimals and places them into
+// its template at `out` (picture.width characters).
+void place(const Digits& d, const Picture& p, CurrencyPlacement placement, char* out) {
+  if (p.blank_when_zero && d.size == 0) {
+    std::memset(out, ' ', p.width);
+    return;
+  }
+  // Rounding adds an integer digit at most, so a value already too wide
+  // stays too wide.
+  long integer_digits = d.integer_digits();
+  if (integer_digits > p.integer_digits) return overflow(out, p);
+  // The kept digits from rounded[1]; rounded[0] takes a carry out of the first.
+  const long keep = integer_digits + p.decimals;
+  char rounded[kMaxTemplateWidth + 2];
+  for (long i = 0; i < keep; ++i) rounded[1 + i] = d.at(i);
+  const char* first = rounded + 1;
+  long count = keep;
+  if (d.at(keep) >= '5') {
+    long i = keep;
+    while (i > 0 && rounded[i] == '9') rounded[i--] = '0';
+    if (i > 0) {
+      ++rounded[i];
+    } else {
+      rounded[0] = '1';
+      first = rounded;
+      ++count;
+      ++integer_digits;
+    }
+  }
+  if (count == 0) {  // below one half without decimals
+    rounded[1] = '0';
+    first = rounded + 1;
+    count = 1;
+    integer_digits = 1;
+  }
+  if (integer_digits > p.integer_digits) return overflow(out, p);
+
+  for (int i = 0; i < p.width; ++i) out[i] = p.positions[static_cast<size_t>(i)].literal;
   // Right to left into the digit positions; `leftmost` ends on the last one filled.
   int leftmost = p.last_digit_position;
   int pos = p.last_digit_position;
-  for (size_t k = d.digits.size(); k > 0; --k) {
-    out[static_cast<size_t>(pos)] = d.digits[k - 1];
+  for (long k = count; k > 0; --k) {
+    out[pos] = first[k - 1];
     leftmost = pos;
     pos = p.previous_digit_position(pos);
   }
@@ -105,54 +148,44 @@ std::string format_digits(std::string_view text, const Picture& p, CurrencyPlace
   if (leftmost > 0 && p.positions[static_cast<size_t>(leftmost - 1)].type == PositionClass::kDecimalPoint) {
     // Below one: a 0 in the units position, when it and the currency fit.
     if (p.decimal_point_position <= currency_length || !p.is_digit_position(p.units_position))
-      return overflow(p);
+      return overflow(out, p);
     leftmost = p.units_position;
-    out[static_cast<size_t>(leftmost)] = '0';
+    out[leftmost] = '0';
   }
   int blank_before = leftmost;
   if (currency_length > 0) {
     if (placement == CurrencyPlacement::kFloating && p.currency_floats) {
-      if (leftmost < currency_length) return overflow(p);
+      if (leftmost < currency_length) return overflow(out, p);
       blank_before = leftmost - currency_length;
-      out.replace(static_cast<size_t>(blank_before), p.currency.size(), p.currency);
+      std::memcpy(out + blank_before, p.currency.data(), p.currency.size());
     } else if (p.currency_position + currency_length > leftmost) {
-      return overflow(p);
+      return overflow(out, p);
     }
   }
   for (int i = 0; i < blank_before; ++i) {
     const bool keep_currency = placement == CurrencyPlacement::kTemplate && currency_length > 0 &&
                                i >= p.currency_position && i < p.currency_position + currency_length;
-    if (!keep_currency) out[static_cast<size_t>(i)] = ' ';
+    if (!keep_currency) out[i] = ' ';
   }
-  return out;
 }
 
-}  // namespace
-
-std::string format_number(double value, const Picture& picture, CurrencyPlacement currency) {
-  if (picture.kind != PictureKind::kNumeric) return format(value, picture);
-  if (!std::isfinite(value)) return overflow(picture);
-  // The same text as printf's "%.14g", without printf's cost.
-  char text[64];
-  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 14).ptr;
-  return format_digits(std::string_view(text, static_cast<size_t>(end - text)), picture, currency);
+// A picture of another kind takes the value through format().
+void format_other(char* out, double value, const Picture& picture) {
+  const std::string text = format(value, picture);
+  std::memcpy(out, text.data(), picture.width);
 }
 
-std::string format_integer(int64_t value, const Picture& picture, CurrencyPlacement currency) {
-  if (picture.kind != PictureKind::kNumeric) return format(static_cast<double>(value), picture);
-  return format_digits(std::to_string(value), picture, currency);
-}
+constexpr int kExactDigits = 15;
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-double read_number(std::string_view text, const Picture& picture) {
-  if (!picture.has_template()) return 0;
+// read_number's magnitude for a text with more digits than a double holds
+// exactly: the digits written out with their point and read as decimal text.
+double read_long_number(std::string_view text, const Picture& picture) {
   std::string number;
-  bool negative = false;
   for (int i = 0; i < picture.width; ++i) {
     const char c = static_cast<size_t>(i) < text.size() ? text[static_cast<size_t>(i)] : ' ';
     const PositionClass type = picture.positions[static_cast<size_t>(i)].type;
-    const bool sign_place =
-        type == PositionClass::kDigit || type == PositionClass::kGrouping || type == PositionClass::kSign;
-    if (sign_place && (c == '-' || c == '(')) negative = true;
     if (type == PositionClass::kDigit) {
       if (is_digit(c)) number += c;
       if (c == ' ') number += '0';
@@ -162,8 +195,69 @@ double read_number(std::string_view text, const Picture& picture) {
   }
   double value = 0;
   const size_t start = number.find_first_not_of('0');
-  if (start == std::string::npos || number.find_first_of("123456789") == std::string::npos) return 0;
   std::from_chars(number.data() + start, number.data() + number.size(), value);
+  return value;
+}
+
+}  // namespace
+
+void format_number_into(char* out, double value, const Picture& picture, CurrencyPlacement currency) {
+  if (picture.kind != PictureKind::kNumeric) return format_other(out, value, picture);
+  if (!std::isfinite(value)) return overflow(out, picture);
+  place(split_double(value), picture, currency, out);
+}
+
+void format_scaled_into(char* out, int64_t units, int decimals, const Picture& picture,
+                        CurrencyPlacement currency) {
+  if (picture.kind != PictureKind::kNumeric)
+    return format_other(out, static_cast<double>(units) / std::pow(10.0, decimals), picture);
+  place(split_scaled(units, decimals), picture, currency, out);
+}
+
+std::string format_number(double value, const Picture& picture, CurrencyPlacement currency) {
+  if (picture.kind != PictureKind::kNumeric) return format(value, picture);
+  std::string out(picture.width, ' ');
+  format_number_into(out.data(), value, picture, currency);
+  return out;
+}
+
+std::string format_integer(int64_t value, const Picture& picture, CurrencyPlacement currency) {
+  if (picture.kind != PictureKind::kNumeric) return format(static_cast<double>(value), picture);
+  std::string out(picture.width, ' ');
+  format_scaled_into(out.data(), value, 0, picture, currency);
+  return out;
+}
+
+double read_number(std::string_view text, const Picture& picture) {
+  if (!picture.has_template()) return 0;
+  // The digits as one integer and the number of them after the point. While
+  // the integer and the power of ten are both exact doubles (at most 15
+  // digits, 22 places), their quotient is the double nearest to the decimal
+  // value, as reading the decimal text would give.
+  uint64_t units = 0;
+  int significant = 0;
+  int places = 0;
+  bool after_point = false;
+  bool negative = false;
+  for (int i = 0; i < picture.width; ++i) {
+    const char c = static_cast<size_t>(i) < text.size() ? text[static_cast<size_t>(i)] : ' ';
+    const PositionClass type = picture.positions[static_cast<size_t>(i)].type;
+    const bool sign_place =
+        type == PositionClass::kDigit || type == PositionClass::kGrouping || type == PositionClass::kSign;
+    if (sign_place && (c == '-' || c == '(')) negative = true;
+    if (type == PositionClass::kDigit && (is_digit(c) || c == ' ')) {
+      const int digit = c == ' ' ? 0 : c - '0';
+      if (significant > 0 || digit != 0) ++significant;
+      if (significant <= kExactDigits) units = units * 10 + static_cast<uint64_t>(digit);
+      if (after_point) ++places;
+    } else if (type == PositionClass::kDecimalPoint) {
+      after_point = true;
+    }
+  }
+  if (significant == 0) return 0;
+  const double value = significant <= kExactDigits && places < static_cast<int>(std::size(kPowersOfTen))
+                           ? static_cast<double>(units) / kPowersOfTen[places]
+                           : read_long_number(text, picture);
   return negative ? -value : value;
 }
 

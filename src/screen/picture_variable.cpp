@@ -5,7 +5,14 @@ namespace screen {
 PictureVariable::PictureVariable(const Picture& picture) : picture_(&picture) { assign(0); }
 
 void PictureVariable::assign(double value) {
-  text_ = format(value, *picture_);
+  // A numeric text is formatted in place: a report assigns its variables
+  // for every record.
+  if (picture_->kind == PictureKind::kNumeric) {
+    text_.resize(picture_->width);
+    format_number_into(text_.data(), value, *picture_);
+  } else {
+    text_ = format(value, *picture_);
+  }
   negative_ = value < 0;
 }
 
