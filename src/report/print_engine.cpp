@@ -57,28 +57,30 @@ constexpr int kPictureDigits = 14;
 // Formats a record field through a picture into out (picture.width bytes).
 void format_field(char* out, const storage::FieldDef& field, const screen::Picture& picture) {
   const storage::Record& record = storage::globals().record(field.file);
-  std::string text;
+  const bool numeric = picture.kind == screen::PictureKind::kNumeric;
   switch (field.type) {
     case storage::FieldType::kDecimal:
-      if (picture.kind == screen::PictureKind::kNumeric && field.digits + field.decimals <= kPictureDigits) {
+      if (numeric && field.digits + field.decimals <= kPictureDigits) {
         const int64_t units =
             storage::unpack_decimal_scaled(record.field_bytes(field).data(), field.digits, field.decimals);
-        return screen::format_scaled_into(out, units, field.decimals, picture);
+        screen::format_scaled_into(out, units, field.decimals, picture);
+      } else {
+        screen::format_number_into(out, decimal_value(record, field), picture);
       }
-      return screen::format_number_into(out, decimal_value(record, field), picture);
+      return;
     case storage::FieldType::kLong:
-    case storage::FieldType::kShort: {
-      const int32_t value = record.get_long(field);
-      if (picture.kind == screen::PictureKind::kNumeric)
-        return screen::format_scaled_into(out, value, 0, picture);
-      text = picture.kind == screen::PictureKind::kDate ? screen::format_date(value, picture)
-                                                        : screen::format_integer(value, picture);
-      break;
-    }
+    case storage::FieldType::kShort:
+      // An integer is written exactly; a date picture takes it as a day number.
+      if (numeric) {
+        screen::format_scaled_into(out, record.get_long(field), 0, picture);
+      } else {
+        screen::format_number_into(out, record.get_long(field), picture);
+      }
+      return;
     case storage::FieldType::kString:
-      text = screen::format_text(record.get_string(field), picture);
       break;
   }
+  const std::string text = screen::format_text(record.get_string(field), picture);
   std::memcpy(out, text.data(), picture.width);
 }
 

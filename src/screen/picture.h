@@ -196,16 +196,19 @@ std::string format_number(double value, const Picture& picture,
 std::string format_integer(int64_t value, const Picture& picture,
                            CurrencyPlacement currency = CurrencyPlacement::kFloating);
 
+// Formatting into a caller's buffer, for the reports: the text is written
+// to out[0, picture.width) without allocating, and the magnitude it shows
+// is returned (what read_back gives for it, without a sign).
+//
+// format_number's text.
+double format_number_into(char* out, double value, const Picture& picture,
+                          CurrencyPlacement currency = CurrencyPlacement::kFloating);
 // The exact number units / 10^decimals (a DECIMAL field's stored value;
 // decimals 0 to 18) through a numeric picture. With at most 14 digits in
 // all, this is the text format_number gives for the double nearest to it;
-// with decimals 0 it is format_integer's.
-void format_scaled_into(char* out, int64_t units, int decimals, const Picture& picture,
-                        CurrencyPlacement currency = CurrencyPlacement::kFloating);
-
-// format_number, written to out[0, picture.width) without allocating.
-void format_number_into(char* out, double value, const Picture& picture,
-                        CurrencyPlacement currency = CurrencyPlacement::kFloating);
+// with decimals 0, format_integer's.
+double format_scaled_into(char* out, int64_t units, int decimals, const Picture& picture,
+                          CurrencyPlacement currency = CurrencyPlacement::kFloating);
 
 // A day number through a date picture. A day number outside 4..109211
 // (0 is the empty date) gives the empty template.

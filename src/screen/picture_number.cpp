@@ -6,6 +6,7 @@
 // allocating, as a report formats several numbers for every record.
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -89,21 +90,75 @@ Digits split_scaled(int64_t units, int decimals) {
   return d;
 }
 
-// A double's digits: the same text as printf's "%.14g", without printf's cost.
+// The digits of a double of at least 1 and below 10^14, rounded to 14
+// significant digits as its "%.14g" text is: half to even on its exact
+// binary value m * 2^e, which is computed in integers. False for another
+// double.
+bool split_double_exactly(double value, Digits& d) {
+  const double magnitude = std::fabs(value);
+  if (!(magnitude >= 1 && magnitude < 1e14)) return false;
+  const auto bits = std::bit_cast<uint64_t>(magnitude);
+  const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | uint64_t{1} << 52;
+  // magnitude = mantissa / 2^shift_in; below 2^47, so the shift is at least 6.
+  const int shift_in = 1075 - static_cast<int>(bits >> 52);
+  uint64_t integer_part = mantissa >> shift_in;
+  int integer_digits = 0;
+  for (; integer_part != 0; integer_part /= 10) ++integer_digits;
+  // Scaled by 10^decimals = 5^decimals * 2^decimals, the value has its 14
+  // significant digits left of the point: mantissa * 5^decimals / 2^shift.
+  const int decimals = 14 - integer_digits;
+  const int shift = shift_in - decimals;  // 6 to 39 over this range
+  static constexpr uint64_t kPowersOfFive[] = {1,       5,        25,        125,        625,
+                                               3125,    15625,    78125,     390625,     1953125,
+                                               9765625, 48828125, 244140625, 1220703125, 6103515625};
+  __extension__ typedef unsigned __int128 Wide;
+  const Wide scaled = static_cast<Wide>(mantissa) * kPowersOfFive[decimals];
+  auto rounded = static_cast<uint64_t>(scaled >> shift);
+  const Wide rest = scaled & ((Wide{1} << shift) - 1);
+  const Wide half = Wide{1} << (shift - 1);
+  if (rest > half || (rest == half && (rounded & 1) != 0)) ++rounded;
+  d = split_scaled(static_cast<int64_t>(rounded), decimals);
+  return true;
+}
+
+// A double's digits: those of its "%.14g" text, without printf's cost.
 Digits split_double(double value) {
+  Digits d;
+  if (split_double_exactly(value, d)) return d;
   char text[64];
   const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 14).ptr;
   return split(std::string_view(text, static_cast<size_t>(end - text)));
 }
 
-void overflow(char* out, const Picture& p) { std::memset(out, '*', p.width); }
+// Integers of up to 15 digits and powers of ten up to 10^22 are exact
+// doubles, so their quotient is the double nearest to the decimal number.
+constexpr int kExactDigits = 15;
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// What the overflow fill reads back as.
+double overflow(char* out, const Picture& p) {
+  std::memset(out, '*', p.width);
+  return 0;
+}
+
+// The number `count` digits with the picture's decimals stand for, as
+// read_number gives it.
+double value_of(const char* digits, long count, const Picture& p, const char* out) {
+  if (count > kExactDigits || p.decimals >= std::size(kPowersOfTen))
+    return std::fabs(read_number(std::string_view(out, p.width), p));
+  uint64_t units = 0;
+  for (long k = 0; k < count; ++k) units = units * 10 + static_cast<uint64_t>(digits[k] - '0');
+  return static_cast<double>(units) / kPowersOfTen[p.decimals];
+}
 
 // Rounds the digits half up to the picture's decimals and places them into
-// its template at `out` (picture.width characters).
-void place(const Digits& d, const Picture& p, CurrencyPlacement placement, char* out) {
+// its template at `out` (picture.width characters). Returns the magnitude
+// the text shows.
+double place(const Digits& d, const Picture& p, CurrencyPlacement placement, char* out) {
   if (p.blank_when_zero && d.size == 0) {
     std::memset(out, ' ', p.width);
-    return;
+    return 0;
   }
   // Rounding adds an integer digit at most, so a value already too wide
   // stays too wide.
@@ -167,17 +222,15 @@ void place(const Digits& d, const Picture& p, CurrencyPlacement placement, char*
                                i >= p.currency_position && i < p.currency_position + currency_length;
     if (!keep_currency) out[i] = ' ';
   }
+  return value_of(first, count, p, out);
 }
 
 // A picture of another kind takes the value through format().
-void format_other(char* out, double value, const Picture& picture) {
+double format_other(char* out, double value, const Picture& picture) {
   const std::string text = format(value, picture);
   std::memcpy(out, text.data(), picture.width);
+  return read_back(text, picture);
 }
-
-constexpr int kExactDigits = 15;
-constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // read_number's magnitude for a text with more digits than a double holds
 // exactly: the digits written out with their point and read as decimal text.
@@ -201,17 +254,17 @@ double read_long_number(std::string_view text, const Picture& picture) {
 
 }  // namespace
 
-void format_number_into(char* out, double value, const Picture& picture, CurrencyPlacement currency) {
+double format_number_into(char* out, double value, const Picture& picture, CurrencyPlacement currency) {
   if (picture.kind != PictureKind::kNumeric) return format_other(out, value, picture);
   if (!std::isfinite(value)) return overflow(out, picture);
-  place(split_double(value), picture, currency, out);
+  return place(split_double(value), picture, currency, out);
 }
 
-void format_scaled_into(char* out, int64_t units, int decimals, const Picture& picture,
-                        CurrencyPlacement currency) {
+double format_scaled_into(char* out, int64_t units, int decimals, const Picture& picture,
+                          CurrencyPlacement currency) {
   if (picture.kind != PictureKind::kNumeric)
     return format_other(out, static_cast<double>(units) / std::pow(10.0, decimals), picture);
-  place(split_scaled(units, decimals), picture, currency, out);
+  return place(split_scaled(units, decimals), picture, currency, out);
 }
 
 std::string format_number(double value, const Picture& picture, CurrencyPlacement currency) {
