@@ -115,7 +115,9 @@ void fill(char* text, const Placement& p, const ReportDef& report) {
       break;
     }
     case PlacementKind::kFormatted:
-      if (p.field) {
+      if (p.field && p.width == p.picture->width) {
+        format_field(at, *p.field, *p.picture);
+      } else if (p.field) {
         char formatted[256];  // a picture's width is at most 255
         format_field(formatted, *p.field, *p.picture);
         put(at, std::string_view(formatted, p.picture->width), p.width);

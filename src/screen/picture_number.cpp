@@ -34,6 +34,14 @@ struct Digits {
     const long k = i + std::min(0L, point);
     return k >= 0 && k < size ? digits[k] : '0';
   }
+  // Writes the first `count` digits of that string.
+  void write(char* out, long count) const {
+    const long zeros = std::min(count, std::max(0L, -point));
+    const long held = std::min(static_cast<long>(size), count - zeros);
+    std::memset(out, '0', static_cast<size_t>(zeros));
+    std::memcpy(out + zeros, digits, static_cast<size_t>(held));
+    std::memset(out + zeros + held, '0', static_cast<size_t>(count - zeros - held));
+  }
   long integer_digits() const { return std::max(0L, point); }
 };
 
@@ -80,15 +88,16 @@ Digits split(std::string_view text) {
 Digits split_scaled(int64_t units, int decimals) {
   uint64_t magnitude = units < 0 ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
   Digits d;
-  char reversed[Digits::kCapacity];
-  while (magnitude != 0) {
-    reversed[d.size++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  }
-  std::reverse_copy(reversed, reversed + d.size, d.digits);
+  if (magnitude != 0)
+    d.size =
+        static_cast<int>(std::to_chars(d.digits, d.digits + Digits::kCapacity, magnitude).ptr - d.digits);
   d.point = d.size == 0 ? 0 : d.size - decimals;
   return d;
 }
+
+constexpr uint64_t kPowersOfTenExactly[] = {
+    1,         10,         100,         1000,         10000,         100000,         1000000,        10000000,
+    100000000, 1000000000, 10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000};
 
 // The digits of a double of at least 1 and below 10^14, rounded to 14
 // significant digits as its "%.14g" text is: half to even on its exact
@@ -101,13 +110,13 @@ bool split_double_exactly(double value, Digits& d) {
   const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | uint64_t{1} << 52;
   // magnitude = mantissa / 2^shift_in; below 2^47, so the shift is at least 6.
   const int shift_in = 1075 - static_cast<int>(bits >> 52);
-  uint64_t integer_part = mantissa >> shift_in;
-  int integer_digits = 0;
-  for (; integer_part != 0; integer_part /= 10) ++integer_digits;
+  const uint64_t integer_part = mantissa >> shift_in;
+  int integer_digits = 1;
+  while (integer_part >= kPowersOfTenExactly[integer_digits]) ++integer_digits;
   // Scaled by 10^decimals = 5^decimals * 2^decimals, the value has its 14
   // significant digits left of the point: mantissa * 5^decimals / 2^shift.
   const int decimals = 14 - integer_digits;
-  const int shift = shift_in - decimals;  // 6 to 39 over this range
+  const int shift = shift_in - decimals;  // at least 5 over this range
   static constexpr uint64_t kPowersOfFive[] = {1,       5,        25,        125,        625,
                                                3125,    15625,    78125,     390625,     1953125,
                                                9765625, 48828125, 244140625, 1220703125, 6103515625};
@@ -136,11 +145,7 @@ constexpr int kExactDigits = 15;
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// What the overflow fill reads back as.
-double overflow(char* out, const Picture& p) {
-  std::memset(out, '*', p.width);
-  return 0;
-}
+void overflow(char* out, const Picture& p) { std::memset(out, '*', p.width); }
 
 // The number `count` digits with the picture's decimals stand for, as
 // read_number gives it.
@@ -153,12 +158,13 @@ double value_of(const char* digits, long count, const Picture& p, const char* ou
 }
 
 // Rounds the digits half up to the picture's decimals and places them into
-// its template at `out` (picture.width characters). Returns the magnitude
-// the text shows.
-double place(const Digits& d, const Picture& p, CurrencyPlacement placement, char* out) {
+// its template at `out` (picture.width characters). Sets *shown, when
+// given, to the magnitude the text shows.
+void place(const Digits& d, const Picture& p, CurrencyPlacement placement, char* out, double* shown) {
+  if (shown) *shown = 0;
   if (p.blank_when_zero && d.size == 0) {
     std::memset(out, ' ', p.width);
-    return 0;
+    return;
   }
   // Rounding adds an integer digit at most, so a value already too wide
   // stays too wide.
@@ -167,7 +173,7 @@ double place(const Digits& d, const Picture& p, CurrencyPlacement placement, cha
   // The kept digits from rounded[1]; rounded[0] takes a carry out of the first.
   const long keep = integer_digits + p.decimals;
   char rounded[kMaxTemplateWidth + 2];
-  for (long i = 0; i < keep; ++i) rounded[1 + i] = d.at(i);
+  d.write(rounded + 1, keep);
   const char* first = rounded + 1;
   long count = keep;
   if (d.at(keep) >= '5') {
@@ -190,15 +196,11 @@ double place(const Digits& d, const Picture& p, CurrencyPlacement placement, cha
   }
   if (integer_digits > p.integer_digits) return overflow(out, p);
 
-  for (int i = 0; i < p.width; ++i) out[i] = p.positions[static_cast<size_t>(i)].literal;
-  // Right to left into the digit positions; `leftmost` ends on the last one filled.
-  int leftmost = p.last_digit_position;
-  int pos = p.last_digit_position;
-  for (long k = count; k > 0; --k) {
-    out[pos] = first[k - 1];
-    leftmost = pos;
-    pos = p.previous_digit_position(pos);
-  }
+  // Into the last `count` digit positions, which skip the literals.
+  std::memcpy(out, p.empty.data(), p.width);
+  const uint8_t* positions = p.digit_positions.data() + (p.total_digits - count);
+  for (long k = 0; k < count; ++k) out[positions[k]] = first[k];
+  int leftmost = positions[0];
   const int currency_length = static_cast<int>(p.currency.size());
   if (leftmost > 0 && p.positions[static_cast<size_t>(leftmost - 1)].type == PositionClass::kDecimalPoint) {
     // Below one: a 0 in the units position, when it and the currency fit.
@@ -217,12 +219,13 @@ double place(const Digits& d, const Picture& p, CurrencyPlacement placement, cha
       return overflow(out, p);
     }
   }
-  for (int i = 0; i < blank_before; ++i) {
-    const bool keep_currency = placement == CurrencyPlacement::kTemplate && currency_length > 0 &&
-                               i >= p.currency_position && i < p.currency_position + currency_length;
-    if (!keep_currency) out[i] = ' ';
+  if (placement == CurrencyPlacement::kTemplate && currency_length > 0) {
+    for (int i = 0; i < blank_before; ++i)
+      if (i < p.currency_position || i >= p.currency_position + currency_length) out[i] = ' ';
+  } else {
+    std::memset(out, ' ', static_cast<size_t>(blank_before));
   }
-  return value_of(first, count, p, out);
+  if (shown) *shown = value_of(first, count, p, out);
 }
 
 // A picture of another kind takes the value through format().
@@ -256,15 +259,22 @@ double read_long_number(std::string_view text, const Picture& picture) {
 
 double format_number_into(char* out, double value, const Picture& picture, CurrencyPlacement currency) {
   if (picture.kind != PictureKind::kNumeric) return format_other(out, value, picture);
-  if (!std::isfinite(value)) return overflow(out, picture);
-  return place(split_double(value), picture, currency, out);
+  double shown = 0;  // the overflow fill reads back as 0
+  if (!std::isfinite(value)) {
+    overflow(out, picture);
+  } else {
+    place(split_double(value), picture, currency, out, &shown);
+  }
+  return shown;
 }
 
-double format_scaled_into(char* out, int64_t units, int decimals, const Picture& picture,
-                          CurrencyPlacement currency) {
-  if (picture.kind != PictureKind::kNumeric)
-    return format_other(out, static_cast<double>(units) / std::pow(10.0, decimals), picture);
-  return place(split_scaled(units, decimals), picture, currency, out);
+void format_scaled_into(char* out, int64_t units, int decimals, const Picture& picture,
+                        CurrencyPlacement currency) {
+  if (picture.kind != PictureKind::kNumeric) {
+    format_other(out, static_cast<double>(units) / std::pow(10.0, decimals), picture);
+    return;
+  }
+  place(split_scaled(units, decimals), picture, currency, out, nullptr);
 }
 
 std::string format_number(double value, const Picture& picture, CurrencyPlacement currency) {
