@@ -11,6 +11,10 @@
 //   (e) OPEN of the four files             vs opening the database and reading its schema
 // Prints times, the peak resident memory of each phase and the ratio
 // ours/SQLite. A plain program: each phase runs once on a large data set.
+//
+// Profiling one phase of ours: INV_PERF_PHASE names the phase (a letter) and
+// INV_PERF_CTL the control fifo of a `perf record --control fifo:CTL -D -1`,
+// which then samples only that phase's own work.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -68,6 +72,17 @@ Measure measure(const std::function<void()>& work) {
   Measure m;
   m.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   m.mb = peak_mb();
+  return m;
+}
+
+// Switches a waiting `perf record` on for the work of our side of `phase`.
+Measure measure_ours(char phase, const std::function<void()>& work) {
+  const char* wanted = std::getenv("INV_PERF_PHASE");
+  const char* control = std::getenv("INV_PERF_CTL");
+  if (!wanted || !control || wanted[0] != phase) return measure(work);
+  std::ofstream(control) << "enable" << std::endl;
+  Measure m = measure(work);
+  std::ofstream(control) << "disable" << std::endl;
   return m;
 }
 
@@ -233,7 +248,7 @@ int main(int argc, char** argv) {
               "ours MB", "sqlite MB");
 
   // ---- (a) keys ----
-  Measure ours = measure([] { storage::BUILD(storage::INVENTRY); });
+  Measure ours = measure_ours('a', [] { storage::BUILD(storage::INVENTRY); });
   if (storage::ERROR_CODE() != storage::kNoError) fail("BUILD");
   Measure ref = measure([&] {
     sql(db, "CREATE UNIQUE INDEX i_prod_no ON inv(prod_no)");
@@ -259,7 +274,7 @@ int main(int argc, char** argv) {
   for (const Order& o : orders) {
     uint32_t read = 0;
     size_t sink = 0;
-    Measure a = measure([&] {
+    Measure a = measure_ours('b', [&] {
       storage::SET(*o.key);
       while (storage::NEXT(storage::INVENTRY) == 0) ++read;
     });
@@ -286,7 +301,7 @@ int main(int argc, char** argv) {
   for (int32_t& p : wanted) p = gen.row(static_cast<uint32_t>(rng() % rows)).product_no;
   storage::Record& inv = globals().record(storage::FileId::kInventory);
   int found = 0;
-  ours = measure([&] {
+  ours = measure_ours('c', [&] {
     for (int32_t p : wanted) {
       storage::pack_decimal_scaled(inv.field_bytes(storage::INV_PRODUCT_NO).data(), 7, 0, p);
       if (storage::GET(storage::INVENTRY, storage::INV_PROD_NO) == 0) ++found;
@@ -313,7 +328,7 @@ int main(int argc, char** argv) {
 
   if (phases.find('d') != std::string::npos) {
     // ---- (d) durable single adds ----
-    ours = measure([&] {
+    ours = measure_ours('d', [&] {
       for (uint32_t i = rows; i < rows + kAdds; ++i) {
         gen.fill(i, inv);
         if (storage::ADD(storage::INVENTRY) != 0) fail("ADD");
@@ -332,7 +347,7 @@ int main(int argc, char** argv) {
   if (phases.find('f') != std::string::npos) {
     // ---- (f) one batch of 100,000 adds ----
     storage::checkpoint_all();
-    ours = measure([&] {
+    ours = measure_ours('f', [&] {
       storage::begin_batch();
       for (uint32_t i = batch_from; i < batch_from + kBatch; ++i) {
         gen.fill(i, inv);

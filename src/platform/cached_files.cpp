@@ -1,35 +1,38 @@
 #include "platform/cached_files.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
 
 class CachedFiles::Handle : public File {
  public:
-  // file 0: not cached, every call passes through.
-  Handle(CachedFiles& owner, std::unique_ptr<File> inner, uint32_t file)
+  // file null: not cached, every call passes through.
+  Handle(CachedFiles& owner, std::unique_ptr<File> inner, FileBlocks* file)
       : owner_(owner), inner_(std::move(inner)), file_(file) {}
   ~Handle() override {
-    if (file_ == 0) return;
+    if (!file_) return;
     std::lock_guard<std::mutex> lock(owner_.mutex_);
     owner_.detach(inner_->path());
   }
 
   IoResult read_at(uint64_t offset, void* buffer, size_t count) override {
-    if (file_ == 0 || count > kDirectLimit) return inner_->read_at(offset, buffer, count);
-    return owner_.read(file_, *inner_, offset, buffer, count);
+    if (!file_ || count > kDirectLimit) return inner_->read_at(offset, buffer, count);
+    return owner_.read(*file_, *inner_, offset, buffer, count);
   }
   IoResult write_at(uint64_t offset, const void* buffer, size_t count) override {
     IoResult r = inner_->write_at(offset, buffer, count);
-    if (file_ != 0) owner_.written(file_, offset, buffer, count, r.error == 0);
+    if (file_) owner_.written(*file_, offset, buffer, count, r.error == 0);
     return r;
   }
   int flush() override { return inner_->flush(); }
   uint64_t size(int& error) override { return inner_->size(error); }
   int truncate(uint64_t length) override {
     const int error = inner_->truncate(length);
-    if (file_ != 0) owner_.truncated(file_, length, error == 0);
+    if (file_) owner_.truncated(*file_, length, error == 0);
     return error;
   }
   const std::string& path() const override { return inner_->path(); }
@@ -37,8 +40,21 @@ class CachedFiles::Handle : public File {
  private:
   CachedFiles& owner_;
   std::unique_ptr<File> inner_;
-  uint32_t file_;
+  FileBlocks* file_;
 };
+
+// Arenas are aligned to their size and asked to be backed by huge pages:
+// filling a large cache then takes one page fault per arena instead of one
+// per block, and reads all over it miss the address cache far less. Where
+// huge pages are not given, the arena works as ordinary memory.
+void CachedFiles::ArenaFree::operator()(uint8_t* arena) const { std::free(arena); }
+
+uint8_t* CachedFiles::new_arena() {
+  void* arena = std::aligned_alloc(kArenaBytes, kArenaBytes);
+  if (!arena) throw std::bad_alloc();
+  madvise(arena, kArenaBytes, MADV_HUGEPAGE);
+  return static_cast<uint8_t*>(arena);
+}
 
 CachedFiles::CachedFiles(Files& inner, uint64_t budget_bytes)
     : inner_(inner), capacity_(static_cast<size_t>(budget_bytes / kBlockSize)) {}
@@ -49,11 +65,11 @@ std::unique_ptr<File> CachedFiles::open(const std::string& path, Access access, 
   std::unique_ptr<File> file = inner_.open(path, access, error);
   if (!file) return nullptr;
   std::lock_guard<std::mutex> lock(mutex_);
-  uint32_t id = 0;
+  FileBlocks* blocks = nullptr;
   switch (access) {
     case Access::kReadWriteDenyWrite:
     case Access::kReadWrite:
-      if (capacity_ > 0) id = attach(path);
+      if (capacity_ > 0) blocks = attach(path);
       break;
     case Access::kCreate:
     case Access::kCreateNew:
@@ -62,7 +78,7 @@ std::unique_ptr<File> CachedFiles::open(const std::string& path, Access access, 
     case Access::kReadOnly:
       break;
   }
-  return std::make_unique<Handle>(*this, std::move(file), id);
+  return std::make_unique<Handle>(*this, std::move(file), blocks);
 }
 
 int CachedFiles::remove(const std::string& path) {
@@ -75,75 +91,88 @@ int CachedFiles::remove(const std::string& path) {
 CachedFiles::Stats CachedFiles::stats() const {
   std::lock_guard<std::mutex> lock(mutex_);
   Stats s = stats_;
-  s.bytes = lru_.size() * kBlockSize;
+  s.bytes = kept_ * kBlockSize;
   return s;
 }
 
-uint32_t CachedFiles::attach(const std::string& path) {
-  auto [it, added] = paths_.try_emplace(path, Path{next_id_});
-  if (added) ++next_id_;
-  ++it->second.handles;
-  return it->second.id;
+CachedFiles::FileBlocks* CachedFiles::attach(const std::string& path) {
+  std::unique_ptr<FileBlocks>& file = paths_[path];
+  if (!file) file = std::make_unique<FileBlocks>();
+  ++file->handles;
+  return file.get();
 }
 
 void CachedFiles::detach(const std::string& path) {
   auto it = paths_.find(path);
   if (it == paths_.end()) return;
-  if (--it->second.handles > 0) return;
-  forget_file(it->second.id);
+  if (--it->second->handles > 0) return;
+  forget_blocks(*it->second);
   paths_.erase(it);
 }
 
 void CachedFiles::forget_path(const std::string& path) {
   auto it = paths_.find(path);
-  if (it != paths_.end()) forget_file(it->second.id);
+  if (it != paths_.end()) forget_blocks(*it->second);
 }
 
-void CachedFiles::forget_file(uint32_t file, uint64_t from_index) {
-  for (auto it = lru_.begin(); it != lru_.end();) {
-    if ((it->key >> 44) == file && (it->key & ((uint64_t{1} << 44) - 1)) >= from_index) {
-      if (&*it == recent_) recent_ = nullptr;
-      index_.erase(it->key);
-      it = lru_.erase(it);
-    } else {
-      ++it;
+void CachedFiles::forget_blocks(FileBlocks& file, uint64_t from_index) {
+  for (uint64_t index = from_index; index < file.slots.size(); ++index) forget(file, index);
+  if (from_index < file.slots.size()) file.slots.resize(from_index);
+}
+
+void CachedFiles::forget(FileBlocks& file, uint64_t index) {
+  if (index >= file.slots.size() || file.slots[index] == kNoSlot) return;
+  const uint32_t slot = file.slots[index];
+  file.slots[index] = kNoSlot;
+  slots_[slot] = Slot{};
+  free_.push_back(slot);
+  --kept_;
+}
+
+// A slot for a new block: a free one, a new one while the budget allows, or
+// the first one the clock hand finds unused since it last passed.
+uint32_t CachedFiles::take_slot() {
+  if (!free_.empty()) {
+    const uint32_t slot = free_.back();
+    free_.pop_back();
+    return slot;
+  }
+  if (slots_.size() < capacity_) {
+    if (slots_.size() % kArenaBlocks == 0) arenas_.emplace_back(new_arena());
+    slots_.emplace_back();
+    return static_cast<uint32_t>(slots_.size() - 1);
+  }
+  for (;;) {
+    if (hand_ >= slots_.size()) hand_ = 0;
+    Slot& s = slots_[hand_];
+    const uint32_t slot = static_cast<uint32_t>(hand_++);
+    if (s.used) {
+      s.used = false;
+      continue;
     }
+    forget(*s.owner, s.index);  // every slot is in use here: none is free
+    free_.pop_back();
+    return slot;
   }
 }
 
-void CachedFiles::forget(uint64_t key) {
-  auto it = index_.find(key);
-  if (it == index_.end()) return;
-  if (&*it->second == recent_) recent_ = nullptr;
-  lru_.erase(it->second);
-  index_.erase(it);
+void CachedFiles::keep(FileBlocks& file, uint64_t index, const uint8_t* block) {
+  const uint32_t slot = take_slot();
+  if (index >= file.slots.size()) file.slots.resize(index + 1, kNoSlot);
+  file.slots[index] = slot;
+  slots_[slot] = Slot{&file, index, true};
+  ++kept_;
+  std::memcpy(bytes(slot), block, kBlockSize);
 }
 
-CachedFiles::Block* CachedFiles::find(uint64_t key) {
-  auto it = index_.find(key);
-  if (it == index_.end()) return nullptr;
-  if (it->second != lru_.begin()) lru_.splice(lru_.begin(), lru_, it->second);
-  return &*it->second;
+// How many blocks after `index` (at most kReadAhead) are not kept.
+size_t CachedFiles::not_kept_after(const FileBlocks& file, uint64_t index) const {
+  size_t n = 0;
+  while (n < kReadAhead && (index + n + 1 >= file.slots.size() || file.slots[index + n + 1] == kNoSlot)) ++n;
+  return n;
 }
 
-void CachedFiles::keep(uint64_t key, const uint8_t* bytes) {
-  if (lru_.size() >= capacity_) {
-    // Reuse the least recently used block's memory.
-    auto last = std::prev(lru_.end());
-    index_.erase(last->key);
-    last->key = key;
-    std::memcpy(last->bytes.data(), bytes, kBlockSize);
-    lru_.splice(lru_.begin(), lru_, last);
-    index_[key] = lru_.begin();
-    recent_ = &lru_.front();
-    return;
-  }
-  lru_.push_front(Block{key, std::vector<uint8_t>(bytes, bytes + kBlockSize)});
-  index_[key] = lru_.begin();
-  recent_ = &lru_.front();
-}
-
-IoResult CachedFiles::read(uint32_t file, File& inner, uint64_t offset, void* buffer, size_t count) {
+IoResult CachedFiles::read(FileBlocks& file, File& inner, uint64_t offset, void* buffer, size_t count) {
   uint8_t* out = static_cast<uint8_t*>(buffer);
   size_t done = 0;
   std::lock_guard<std::mutex> lock(mutex_);
@@ -152,21 +181,25 @@ IoResult CachedFiles::read(uint32_t file, File& inner, uint64_t offset, void* bu
     const uint64_t index = at / kBlockSize;
     const size_t within = static_cast<size_t>(at % kBlockSize);
     const size_t want = std::min(count - done, kBlockSize - within);
-    const uint64_t key = block_key(file, index);
-    Block* b = recent_ && recent_->key == key ? recent_ : find(key);
-    if (b) {
-      recent_ = b;
+    if (const uint8_t* kept = find(file, index)) {
       ++stats_.hits;
-      std::memcpy(out + done, b->bytes.data() + within, want);
+      std::memcpy(out + done, kept + within, want);
       done += want;
       continue;
     }
     ++stats_.misses;
-    uint8_t block[kBlockSize];
-    IoResult r = inner.read_at(index * kBlockSize, block, kBlockSize);
+    // A miss right after the previous miss of this file is a pass in file
+    // order: the blocks after it are read in the same call.
+    const size_t ahead = index == file.last_miss + 1 ? not_kept_after(file, index) : 0;
+    file.last_miss = index + ahead;
+    uint8_t block[kBlockSize * (1 + kReadAhead)];
+    IoResult r = inner.read_at(index * kBlockSize, block, kBlockSize * (1 + ahead));
+    // A refusal is the block's own, not one of those read ahead of need.
+    if (r.error && ahead > 0) r = inner.read_at(index * kBlockSize, block, kBlockSize);
     if (r.error) return {r.error, done};  // nothing kept: the caller sees the refusal
-    if (r.bytes == kBlockSize) keep(key, block);
-    // A block cut short is the end of the file: the read is short there.
+    // Blocks cut short are the end of the file, and the read is short there.
+    for (size_t b = 0; b <= ahead && r.bytes >= (b + 1) * kBlockSize; ++b)
+      keep(file, index + b, block + b * kBlockSize);
     const size_t got = r.bytes > within ? std::min(want, r.bytes - within) : 0;
     std::memcpy(out + done, block + within, got);
     done += got;
@@ -175,30 +208,28 @@ IoResult CachedFiles::read(uint32_t file, File& inner, uint64_t offset, void* bu
   return {0, done};
 }
 
-void CachedFiles::written(uint32_t file, uint64_t offset, const void* buffer, size_t count, bool ok) {
+void CachedFiles::written(FileBlocks& file, uint64_t offset, const void* buffer, size_t count, bool ok) {
   if (count == 0) return;
   const uint8_t* in = static_cast<const uint8_t*>(buffer);
   std::lock_guard<std::mutex> lock(mutex_);
   const uint64_t last = (offset + count - 1) / kBlockSize;
   for (uint64_t index = offset / kBlockSize; index <= last; ++index) {
-    const uint64_t key = block_key(file, index);
     if (!ok) {
-      forget(key);
+      forget(file, index);
       continue;
     }
-    auto it = index_.find(key);
-    if (it == index_.end()) continue;
+    uint8_t* kept = find(file, index);
+    if (!kept) continue;
     const uint64_t start = std::max(offset, index * kBlockSize);
     const uint64_t end = std::min(offset + count, (index + 1) * kBlockSize);
-    std::memcpy(it->second->bytes.data() + (start - index * kBlockSize), in + (start - offset),
-                static_cast<size_t>(end - start));
+    std::memcpy(kept + (start - index * kBlockSize), in + (start - offset), static_cast<size_t>(end - start));
   }
 }
 
-void CachedFiles::truncated(uint32_t file, uint64_t length, bool ok) {
+void CachedFiles::truncated(FileBlocks& file, uint64_t length, bool ok) {
   std::lock_guard<std::mutex> lock(mutex_);
   // The block holding the new end is cut short (or, after a failure, unknown).
-  forget_file(file, ok ? length / kBlockSize : 0);
+  forget_blocks(file, ok ? length / kBlockSize : 0);
 }
 
 }  // namespace platform

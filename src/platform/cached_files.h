@@ -15,12 +15,16 @@
 // kCreateNew) is not cached, and creating or removing a path forgets what was kept of it.
 // When the last cached handle of a path closes, its blocks are forgotten.
 //
-// How. Whole blocks of kBlockSize bytes, kept while they are among the most
-// recently used within the memory budget (least recently used out first),
-// shared by all files. A block is read whole from the inner file; a block
-// cut short by the end of the file is not kept. A read larger than
-// kDirectLimit goes to the inner file directly (a pass over a whole file,
-// such as a rebuild, would only push everything else out).
+// How. Whole blocks of kBlockSize bytes, shared by all files within the
+// memory budget. Each cached path has a table from block number to the slot
+// that holds it, so a lookup is one array access; when the budget is full,
+// a clock hand picks a block not used since it last passed (second chance),
+// so a hit never reorders anything. Slots live in arenas of kArenaBytes
+// (huge pages where the system gives them), allocated as the cache grows. A block is read whole from the
+// inner file; a block cut short by the end of the file is not kept. A miss on the block after the file's
+// previous miss (a pass in file order) reads up to kReadAhead blocks after it in the same call. A read larger
+// than kDirectLimit goes to the inner file directly (a pass over a whole
+// file, such as a rebuild, would only push everything else out).
 //
 // Writes go through: first to the inner file, then, once it took them, into
 // every kept block they touch. A write or truncation that fails forgets the
@@ -36,12 +40,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/files.h"
@@ -74,40 +76,59 @@ class CachedFiles : public Files {
 
  private:
   class Handle;
-  struct Block {
-    uint64_t key;
-    std::vector<uint8_t> bytes;  // kBlockSize
-  };
-  struct Path {
-    uint32_t id;
-    int handles = 0;
-  };
+  static constexpr size_t kArenaBytes = size_t{2} << 20;  // one huge page
+  static constexpr size_t kArenaBlocks = kArenaBytes / kBlockSize;
+  static constexpr uint32_t kNoSlot = UINT32_MAX;
+  static constexpr size_t kReadAhead = 15;  // blocks read with a miss that follows the last
 
-  static uint64_t block_key(uint32_t file, uint64_t index) { return (uint64_t{file} << 44) | index; }
+  // The blocks kept of one path: slot by block number (kNoSlot: not kept).
+  struct FileBlocks {
+    std::vector<uint32_t> slots;
+    int handles = 0;
+    uint64_t last_miss = UINT64_MAX - 1;  // the last block read from the inner file
+  };
+  struct Slot {
+    FileBlocks* owner = nullptr;  // null: free
+    uint64_t index = 0;           // block number within its file
+    bool used = false;            // read or written since the clock hand passed
+  };
 
   // All below are called with mutex_ held.
-  uint32_t attach(const std::string& path);
+  FileBlocks* attach(const std::string& path);
   void detach(const std::string& path);
   void forget_path(const std::string& path);
-  void forget_file(uint32_t file, uint64_t from_index = 0);
-  void forget(uint64_t key);
-  Block* find(uint64_t key);
-  void keep(uint64_t key, const uint8_t* bytes);
+  void forget_blocks(FileBlocks& file, uint64_t from_index = 0);
+  void forget(FileBlocks& file, uint64_t index);
+  uint8_t* bytes(uint32_t slot) {
+    return arenas_[slot / kArenaBlocks].get() + size_t{slot % kArenaBlocks} * kBlockSize;
+  }
+  uint8_t* find(FileBlocks& file, uint64_t index) {
+    if (index >= file.slots.size() || file.slots[index] == kNoSlot) return nullptr;
+    const uint32_t slot = file.slots[index];
+    slots_[slot].used = true;
+    return bytes(slot);
+  }
+  uint32_t take_slot();
+  size_t not_kept_after(const FileBlocks& file, uint64_t index) const;
+  void keep(FileBlocks& file, uint64_t index, const uint8_t* bytes);
 
-  IoResult read(uint32_t file, File& inner, uint64_t offset, void* buffer, size_t count);
-  void written(uint32_t file, uint64_t offset, const void* buffer, size_t count, bool ok);
-  void truncated(uint32_t file, uint64_t length, bool ok);
+  IoResult read(FileBlocks& file, File& inner, uint64_t offset, void* buffer, size_t count);
+  void written(FileBlocks& file, uint64_t offset, const void* buffer, size_t count, bool ok);
+  void truncated(FileBlocks& file, uint64_t length, bool ok);
 
   Files& inner_;
   const size_t capacity_;  // blocks
   mutable std::mutex mutex_;
-  std::list<Block> lru_;  // most recently used first
-  std::unordered_map<uint64_t, std::list<Block>::iterator> index_;
-  std::map<std::string, Path> paths_;
-  // The block used last, so at the front of lru_: a pass in file order reads
-  // many records from one block in a row, each without a lookup or a move.
-  Block* recent_ = nullptr;
-  uint32_t next_id_ = 1;
+  std::map<std::string, std::unique_ptr<FileBlocks>> paths_;
+  std::vector<Slot> slots_;
+  struct ArenaFree {
+    void operator()(uint8_t* arena) const;
+  };
+  static uint8_t* new_arena();
+  std::vector<std::unique_ptr<uint8_t, ArenaFree>> arenas_;
+  std::vector<uint32_t> free_;  // slots given back by forgotten blocks
+  size_t hand_ = 0;             // the clock hand, over slots_
+  size_t kept_ = 0;             // slots holding a block
   Stats stats_;
 };
 

@@ -78,18 +78,20 @@ TEST_F(CachedFilesTest, BehavesLikeTheFilesBeneath) {
 }
 
 // Data and key files this program holds are read from memory once kept: a
-// key-order pass over them makes no read of the disk the second time.
+// key-order pass over them makes no read of the disk the second time. The
+// first pass, in file order, reads ahead: block 0 alone, then blocks 1-16 with
+// the miss on block 1, then the last three.
 TEST_F(CachedFilesTest, KeptBlocksAreNotReadAgain) {
   CachedFiles cache(faulty_);
   memory_.bytes("/mem/A.K01").assign(20 * B, 7);
   auto f = open(cache, "/mem/A.K01", Access::kReadWrite);
   for (uint64_t page = 0; page < 160; ++page) read(*f, page * 512, 512);
   const int first = reads();
-  EXPECT_EQ(first, 20);
+  EXPECT_EQ(first, 3);
   for (uint64_t page = 0; page < 160; ++page)
     EXPECT_EQ(read(*f, page * 512, 512), std::vector<uint8_t>(512, 7));
   EXPECT_EQ(reads(), first);
-  EXPECT_EQ(cache.stats().hits, 300u);
+  EXPECT_EQ(cache.stats().hits, 320u - 3u);
   // Large reads (a rebuild's pass) go to the disk and keep nothing.
   read(*f, 0, 20 * B);
   EXPECT_EQ(reads(), first + 1);
@@ -138,6 +140,16 @@ TEST_F(CachedFilesTest, RefusedReadsAndWritesAreNeverHidden) {
   const int before = reads();
   EXPECT_EQ(read(*f, B + 10, 4), std::vector<uint8_t>(4, 1));
   EXPECT_EQ(reads(), before + 1);
+
+  // A refused read of blocks wanted only ahead of need is not the caller's:
+  // the block asked for is read alone. (Block 0 then block 1 is a pass in
+  // file order; the read of blocks 1-2 is refused.)
+  memory_.bytes("/mem/B.DAT").assign(3 * B, 4);
+  auto g = open(cache, "/mem/B.DAT", Access::kReadWriteDenyWrite);
+  read(*g, 0, 8);
+  faulty_.fail(FaultyFiles::Op::kRead, 1, kReadFault);
+  EXPECT_EQ(read(*g, B, 8, &error), std::vector<uint8_t>(8, 4));
+  EXPECT_EQ(error, 0);
 
   // A block that stays unreadable: every read reports it.
   faulty_.fail(FaultyFiles::Op::kRead, 1, kGeneralFailure, "", true);

@@ -19,25 +19,29 @@ class ChangeRecord::Handle : public platform::File {
   }
 
   platform::IoResult read_at(uint64_t offset, void* buffer, size_t count) override {
+    if (pending_.empty() || !pending_.touches(offset, count)) return inner_->read_at(offset, buffer, count);
     // A page the change (or batch) has written already is read from here
     // alone; pages new in a batch lie beyond the file's end.
-    if (!pending_.empty()) {
-      auto it = pending_.upper_bound(offset);
-      if (it != pending_.begin()) {
-        --it;
-        if (offset + count <= it->first + it->second.size()) {
-          std::memcpy(buffer, it->second.data() + (offset - it->first), count);
-          return {0, count};
-        }
+    if (const std::vector<uint8_t>* kept = pending_.starting_at(offset, count)) {
+      std::memcpy(buffer, kept->data(), count);
+      return {0, count};
+    }
+    const Pending::Ranges& ranges = pending_.ranges();
+    auto it = ranges.upper_bound(offset);
+    if (it != ranges.begin()) {
+      --it;
+      if (offset + count <= it->first + it->second.size()) {
+        std::memcpy(buffer, it->second.data() + (offset - it->first), count);
+        return {0, count};
       }
     }
     platform::IoResult r = inner_->read_at(offset, buffer, count);
-    if (r.error || pending_.empty()) return r;
+    if (r.error) return r;
     auto* out = static_cast<uint8_t*>(buffer);
     const uint64_t end = offset + count;
-    auto it = pending_.upper_bound(offset);
-    if (it != pending_.begin()) --it;
-    for (; it != pending_.end() && it->first < end; ++it) {
+    it = ranges.upper_bound(offset);
+    if (it != ranges.begin()) --it;
+    for (; it != ranges.end() && it->first < end; ++it) {
       const uint64_t from = std::max(offset, it->first);
       const uint64_t to = std::min(end, it->first + it->second.size());
       if (from >= to) continue;
@@ -50,14 +54,14 @@ class ChangeRecord::Handle : public platform::File {
   }
   platform::IoResult write_at(uint64_t offset, const void* buffer, size_t count) override {
     if (!shared_->holding) return inner_->write_at(offset, buffer, count);
-    put(pending_, offset, static_cast<const uint8_t*>(buffer), count);
+    pending_.put(offset, static_cast<const uint8_t*>(buffer), count);
     return {0, count};
   }
   int flush() override { return inner_->flush(); }
   uint64_t size(int& error) override {
     uint64_t length = inner_->size(error);
     if (!error && !pending_.empty()) {
-      const auto& last = *pending_.rbegin();
+      const auto& last = *pending_.ranges().rbegin();
       length = std::max<uint64_t>(length, last.first + last.second.size());
     }
     return length;
@@ -75,18 +79,47 @@ class ChangeRecord::Handle : public platform::File {
   Pending pending_;
 };
 
-void ChangeRecord::put(Pending& pending, uint64_t offset, const uint8_t* bytes, size_t count) {
+void ChangeRecord::Pending::mark(uint64_t offset, size_t count) {
+  const uint64_t last = (offset + count - 1) >> kUnitShift;
+  if (units_.size() <= last / 64) units_.resize(last / 64 + 1, 0);
+  for (uint64_t unit = offset >> kUnitShift; unit <= last; ++unit)
+    units_[unit / 64] |= uint64_t{1} << (unit % 64);
+}
+
+bool ChangeRecord::Pending::touches(uint64_t offset, size_t count) const {
+  if (count == 0) return false;
+  const uint64_t last = (offset + count - 1) >> kUnitShift;
+  for (uint64_t unit = offset >> kUnitShift; unit <= last; ++unit) {
+    if (unit / 64 >= units_.size()) return false;
+    if (units_[unit / 64] & (uint64_t{1} << (unit % 64))) return true;
+  }
+  return false;
+}
+
+const std::vector<uint8_t>* ChangeRecord::Pending::starting_at(uint64_t offset, size_t count) const {
+  auto it = starts_.find(offset);
+  return it != starts_.end() && it->second->second.size() >= count ? &it->second->second : nullptr;
+}
+
+void ChangeRecord::Pending::clear() {
+  ranges_.clear();
+  units_.clear();
+  starts_.clear();
+}
+
+void ChangeRecord::Pending::put(uint64_t offset, const uint8_t* bytes, size_t count) {
   if (count == 0) return;
+  mark(offset, count);
   const uint64_t end = offset + count;
-  auto next = pending.upper_bound(offset);
+  auto next = ranges_.upper_bound(offset);
   // Most writes land inside a range already kept (a page written again) or
   // extend the one that ends where they start (slots appended one after
   // another). Ranges may touch: take() joins them, so that a batch that
   // fills the gaps between many pages never copies long runs over and over.
-  if (next != pending.begin()) {
+  if (next != ranges_.begin()) {
     auto prev = std::prev(next);
     const uint64_t prev_end = prev->first + prev->second.size();
-    if (offset <= prev_end && (next == pending.end() || next->first >= end)) {
+    if (offset <= prev_end && (next == ranges_.end() || next->first >= end)) {
       if (end > prev_end) prev->second.resize(end - prev->first);
       std::memcpy(prev->second.data() + (offset - prev->first), bytes, count);
       return;
@@ -94,19 +127,21 @@ void ChangeRecord::put(Pending& pending, uint64_t offset, const uint8_t* bytes, 
   }
   // Otherwise every kept range that overlaps the write becomes one with it.
   auto first = next;
-  if (first != pending.begin() && std::prev(first)->first + std::prev(first)->second.size() > offset) --first;
+  if (first != ranges_.begin() && std::prev(first)->first + std::prev(first)->second.size() > offset) --first;
   uint64_t start = offset, stop = end;
   auto last = first;
-  for (; last != pending.end() && last->first < end; ++last) {
+  for (; last != ranges_.end() && last->first < end; ++last) {
     start = std::min(start, last->first);
     stop = std::max<uint64_t>(stop, last->first + last->second.size());
   }
   std::vector<uint8_t> merged(stop - start);
-  for (auto it = first; it != last; ++it)
+  for (auto it = first; it != last; ++it) {
     std::memcpy(merged.data() + (it->first - start), it->second.data(), it->second.size());
+    starts_.erase(it->first);
+  }
   std::memcpy(merged.data() + (offset - start), bytes, count);
-  pending.erase(first, last);
-  pending.emplace(start, std::move(merged));
+  ranges_.erase(first, last);
+  starts_[start] = ranges_.emplace(start, std::move(merged)).first;
 }
 
 std::unique_ptr<platform::File> ChangeRecord::wrap(std::unique_ptr<platform::File> file, uint8_t index) {
@@ -124,7 +159,7 @@ std::vector<WriteRange> ChangeRecord::take() {
   const auto& handles = shared_->handles;
   for (size_t i = 0; i < handles.size(); ++i) {
     if (!handles[i]) continue;
-    Pending& pending = handles[i]->pending();
+    Pending::Ranges& pending = handles[i]->pending().ranges();
     for (auto it = pending.begin(); it != pending.end();) {
       // A run of touching ranges becomes one range, each byte copied once.
       auto run_end = std::next(it);
@@ -141,7 +176,7 @@ std::vector<WriteRange> ChangeRecord::take() {
       it = run_end;
       ranges.push_back(std::move(range));
     }
-    pending.clear();
+    handles[i]->pending().clear();
   }
   return ranges;
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/files.h"
@@ -54,8 +55,32 @@ class ChangeRecord {
 
  private:
   class Handle;
-  using Pending = std::map<uint64_t, std::vector<uint8_t>>;  // offset -> bytes, no two overlapping
-  static void put(Pending& pending, uint64_t offset, const uint8_t* bytes, size_t count);
+
+  // The bytes a change wrote to one file, as ranges that do not overlap (they
+  // may touch; take() joins those). Beside them: which 512-byte units hold
+  // written bytes, so that a read of a page the change did not write (most
+  // reads) skips the search, and the ranges by their first offset, so that a
+  // page read where it was written is found at once.
+  class Pending {
+   public:
+    using Ranges = std::map<uint64_t, std::vector<uint8_t>>;  // offset -> bytes
+    static constexpr unsigned kUnitShift = 9;
+
+    void put(uint64_t offset, const uint8_t* bytes, size_t count);
+    bool touches(uint64_t offset, size_t count) const;
+    // The range that starts at `offset` and holds `count` bytes, or null.
+    const std::vector<uint8_t>* starting_at(uint64_t offset, size_t count) const;
+    Ranges& ranges() { return ranges_; }
+    const Ranges& ranges() const { return ranges_; }
+    bool empty() const { return ranges_.empty(); }
+    void clear();
+
+   private:
+    void mark(uint64_t offset, size_t count);
+    Ranges ranges_;
+    std::vector<uint64_t> units_;  // a bit per unit
+    std::unordered_map<uint64_t, Ranges::iterator> starts_;
+  };
 
   struct Shared {
     std::vector<Handle*> handles;  // by index; null where none is open

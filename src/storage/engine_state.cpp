@@ -268,21 +268,24 @@ void commit(OpenFile& of) {
   std::vector<WriteRange> ranges = of.change->take();
   if (ranges.empty()) return;
   platform::File& journal = *of.journal;
-  std::vector<uint8_t> record = encode_journal_record(of.journal_generation, of.journal_sequence + 1, ranges);
+  const uint64_t sequence = of.journal_sequence + 1;
   const uint64_t at = of.journal_end;
-  const uint64_t end = at + record.size();
+  const uint64_t end = at + journal_record_length(ranges);
   // Past the file's end the file grows by whole steps, the zeros written
   // with the record, so that later records overwrite blocks it already has.
   const uint64_t size =
       std::max(of.journal_size, (end + kJournalGrowth - 1) / kJournalGrowth * kJournalGrowth);
-  if (end > of.journal_size) record.resize(size - at, 0);
+  const uint64_t zeros = end > of.journal_size ? size - end : 0;
+  auto write_record = [&] {
+    return write_journal_record(journal, at, of.journal_generation, sequence, ranges, zeros);
+  };
   {
     // A Retry writes the record again before the failed write or flush is
     // repeated: a failed flush may have dropped it.
-    platform::RetryRewrite again([&] { return journal.write_at(at, record.data(), record.size()).error; });
-    platform::IoResult r = journal.write_at(at, record.data(), record.size());
-    if (!r.error) r.error = journal.flush();
-    if (r.error) halt_io(journal.path(), as_os_error(r.error));
+    platform::RetryRewrite again(write_record);
+    int error = write_record();
+    if (!error) error = journal.flush();
+    if (error) halt_io(journal.path(), as_os_error(error));
   }
   ++of.journal_sequence;
   of.journal_end = end;

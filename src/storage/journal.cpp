@@ -81,25 +81,102 @@ std::vector<uint8_t> encode_journal_header(const JournalHeader& h) {
   return b;
 }
 
+namespace {
+
+// Hands the bytes of a record, all but its checksum, to put(bytes, count).
+template <class Put>
+void emit_record(uint64_t generation, uint64_t sequence, const std::vector<WriteRange>& ranges, Put&& put) {
+  std::vector<uint8_t> head;
+  for (char c : kRecordMagic) head.push_back(static_cast<uint8_t>(c));
+  put_le(head, journal_record_length(ranges), 4);
+  put_le(head, generation, 8);
+  put_le(head, sequence, 8);
+  put_le(head, ranges.size(), 4);
+  put(head.data(), head.size());
+  for (const WriteRange& r : ranges) {
+    head.clear();
+    head.push_back(r.file);
+    put_le(head, r.offset, 8);
+    put_le(head, r.bytes.size(), 4);
+    put(head.data(), head.size());
+    put(r.bytes.data(), r.bytes.size());
+  }
+}
+
+// Bytes gathered into a buffer of kChunk and written out whenever it fills,
+// with the checksum of everything handed so far.
+class ChunkWriter {
+ public:
+  static constexpr size_t kChunk = size_t{1} << 20;
+  ChunkWriter(platform::File& file, uint64_t offset) : file_(file), offset_(offset) {
+    buffer_.reserve(kChunk);
+  }
+
+  void put(const uint8_t* bytes, size_t count) {
+    while (count > 0 && error_ == 0) {
+      const size_t n = std::min(count, kChunk - buffer_.size());
+      buffer_.insert(buffer_.end(), bytes, bytes + n);
+      crc_ = crc32c(bytes, n, crc_);
+      bytes += n;
+      count -= n;
+      if (buffer_.size() == kChunk) write_out();
+    }
+  }
+  void put_zeros(uint64_t count) {
+    static const std::vector<uint8_t> zeros(kChunk, 0);
+    while (count > 0 && error_ == 0) {
+      const size_t n = static_cast<size_t>(std::min<uint64_t>(count, kChunk));
+      put(zeros.data(), n);
+      count -= n;
+    }
+  }
+  uint32_t crc() const { return crc_; }
+  int finish() {
+    if (!buffer_.empty()) write_out();
+    return error_;
+  }
+
+ private:
+  void write_out() {
+    if (error_ == 0) error_ = file_.write_at(offset_, buffer_.data(), buffer_.size()).error;
+    offset_ += buffer_.size();
+    buffer_.clear();
+  }
+  platform::File& file_;
+  uint64_t offset_;
+  std::vector<uint8_t> buffer_;
+  uint32_t crc_ = 0;
+  int error_ = 0;
+};
+
+}  // namespace
+
+uint64_t journal_record_length(const std::vector<WriteRange>& ranges) {
+  uint64_t length = kRecordHead + 4;
+  for (const WriteRange& r : ranges) length += kRangeHead + r.bytes.size();
+  return length;
+}
+
 std::vector<uint8_t> encode_journal_record(uint64_t generation, uint64_t sequence,
                                            const std::vector<WriteRange>& ranges) {
-  size_t length = kRecordHead + 4;
-  for (const WriteRange& r : ranges) length += kRangeHead + r.bytes.size();
   std::vector<uint8_t> b;
-  b.reserve(length);
-  for (char c : kRecordMagic) b.push_back(static_cast<uint8_t>(c));
-  put_le(b, length, 4);
-  put_le(b, generation, 8);
-  put_le(b, sequence, 8);
-  put_le(b, ranges.size(), 4);
-  for (const WriteRange& r : ranges) {
-    b.push_back(r.file);
-    put_le(b, r.offset, 8);
-    put_le(b, r.bytes.size(), 4);
-    b.insert(b.end(), r.bytes.begin(), r.bytes.end());
-  }
+  b.reserve(journal_record_length(ranges));
+  emit_record(generation, sequence, ranges,
+              [&b](const uint8_t* bytes, size_t count) { b.insert(b.end(), bytes, bytes + count); });
   put_le(b, crc32c(b.data(), b.size()), 4);
   return b;
+}
+
+int write_journal_record(platform::File& file, uint64_t offset, uint64_t generation, uint64_t sequence,
+                         const std::vector<WriteRange>& ranges, uint64_t zeros) {
+  ChunkWriter out(file, offset);
+  emit_record(generation, sequence, ranges,
+              [&out](const uint8_t* bytes, size_t count) { out.put(bytes, count); });
+  std::vector<uint8_t> crc;
+  put_le(crc, out.crc(), 4);
+  out.put(crc.data(), crc.size());
+  out.put_zeros(zeros);
+  return out.finish();
 }
 
 JournalContents read_journal(platform::File& file, int& error) {

@@ -73,6 +73,13 @@ struct JournalHeader {
 std::vector<uint8_t> encode_journal_header(const JournalHeader& h);
 std::vector<uint8_t> encode_journal_record(uint64_t generation, uint64_t sequence,
                                            const std::vector<WriteRange>& ranges);
+// The length of that record.
+uint64_t journal_record_length(const std::vector<WriteRange>& ranges);
+// Writes the same record to `file` at `offset`, followed by `zeros` zero
+// bytes, a buffer of 1 MiB at a time, so that a large batch is never copied
+// whole. Returns the first write's error, or 0.
+int write_journal_record(platform::File& file, uint64_t offset, uint64_t generation, uint64_t sequence,
+                         const std::vector<WriteRange>& ranges, uint64_t zeros);
 
 // What a journal file holds.
 struct JournalContents {

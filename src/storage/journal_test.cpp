@@ -52,6 +52,27 @@ class JournalFormatTest : public ::testing::Test {
   platform::MemoryFiles files_;
 };
 
+// Written a buffer at a time, a record is the same bytes as encoded whole,
+// also with a range longer than the buffer and the zeros of a growth step.
+TEST_F(JournalFormatTest, RecordWrittenInPiecesIsTheEncodedRecord) {
+  std::vector<uint8_t> large(3 * 1024 * 1024 + 17);
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<uint8_t>(i * 7 + i / 4096);
+  const std::vector<WriteRange> ranges = {WriteRange{0, 100, std::vector<uint8_t>(10, 0xA1)},
+                                          WriteRange{3, 4096, large}, WriteRange{1, 0, {}}};
+  for (uint64_t zeros : {uint64_t{0}, uint64_t{5}, uint64_t{1} << 20}) {
+    int error = 0;
+    auto f = files_.open("/mem/W", platform::Access::kCreate, error);
+    std::vector<uint8_t> expected(40, 0xEE);  // what lies before the record stays
+    f->write_at(0, expected.data(), expected.size());
+    ASSERT_EQ(write_journal_record(*f, 40, 9, 3, ranges, zeros), 0);
+    const std::vector<uint8_t> record = encode_journal_record(9, 3, ranges);
+    EXPECT_EQ(record.size(), journal_record_length(ranges));
+    expected.insert(expected.end(), record.begin(), record.end());
+    expected.resize(expected.size() + zeros, 0);
+    EXPECT_TRUE(files_.bytes("/mem/W") == expected) << "zeros " << zeros;
+  }
+}
+
 TEST_F(JournalFormatTest, WholeRecordsAreReadAndATornTailIsIgnored) {
   const auto r1 = record(1, 0xA1), r2 = record(2, 0xB2);
   JournalContents c = read(journal(0, {r1, r2}));

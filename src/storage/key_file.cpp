@@ -1,7 +1,9 @@
 #include "storage/key_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <vector>
 
 #include "platform/services.h"
 #include "storage/halt.h"
@@ -53,12 +55,38 @@ std::string key_work_file_name(const std::string& key_path) { return replace_ext
 
 // A small write-through cache of node pages, so that stepping through a leaf
 // and the nodes an insert touches cost no repeated reads.
+// Pages read or written lately, each in the slot of its page number modulo
+// the slot count (direct-mapped). The slots grow with the file, up to
+// kMaxSlots, so that the inner levels of a large key stay here while a pass
+// or a batch goes through its leaves; emptying raises a generation instead of
+// touching every slot.
 struct KeyFile::Cache {
-  static constexpr int kSlots = 32;
-  std::array<KeyNode, kSlots> nodes;  // page 0: slot empty
-  KeyNode* slot(uint32_t page) { return &nodes[page % kSlots]; }
+  static constexpr size_t kMinSlots = 32;
+  static constexpr size_t kMaxSlots = 4096;  // 2 MiB of pages
+  std::vector<KeyNode> nodes = std::vector<KeyNode>(kMinSlots);
+  std::vector<uint32_t> generations = std::vector<uint32_t>(kMinSlots, 0);
+  uint32_t generation = 1;
+
+  // Room for pages up to `highest_page`, as far as the bound allows.
+  void fit(uint32_t highest_page) {
+    if (highest_page < nodes.size() || nodes.size() >= kMaxSlots) return;
+    const size_t slots = std::min(kMaxSlots, std::bit_ceil(size_t{highest_page} + 1));
+    nodes.assign(slots, KeyNode{});
+    generations.assign(slots, 0);
+  }
+  const KeyNode* find(uint32_t page) const {
+    const size_t i = page & (nodes.size() - 1);
+    return generations[i] == generation && nodes[i].page == page ? &nodes[i] : nullptr;
+  }
+  void keep(const KeyNode& node) {
+    const size_t i = node.page & (nodes.size() - 1);
+    nodes[i] = node;
+    generations[i] = generation;
+  }
   void clear() {
-    for (KeyNode& n : nodes) n.page = 0;
+    if (++generation != 0) return;
+    std::fill(generations.begin(), generations.end(), 0);
+    generation = 1;
   }
 };
 
@@ -171,14 +199,14 @@ void KeyFile::io_stop(platform::OsError error, SourcePlace where) const { halt_i
 KeyNode KeyFile::read_node(uint32_t page) {
   if (page == 0 || page > header_.highest_page) halt(kGetNode, kInvalidKeyFile);
   if (page == header_.root) return root_;
-  KeyNode* cached = cache_->slot(page);
-  if (cached->page == page) return *cached;
+  if (const KeyNode* cached = cache_->find(page)) return *cached;
   KeyNode node;
   node.page = page;
   platform::IoResult r = file_->read_at(uint64_t{page} * kKeyPageSize, node.bytes.data(), kKeyPageSize);
   if (r.error) io_stop(as_os_error(r.error));
   if (r.bytes < kKeyPageSize || node.count() > m_) halt(kGetNode, kInvalidKeyFile);
-  *cached = node;
+  cache_->fit(header_.highest_page);
+  cache_->keep(node);
   return node;
 }
 
@@ -187,7 +215,8 @@ void KeyFile::write_node(const KeyNode& node) {
   platform::IoResult r = file_->write_at(uint64_t{node.page} * kKeyPageSize, node.bytes.data(), kKeyPageSize);
   if (r.error) io_stop(as_os_error(r.error));
   if (node.page == header_.root) root_ = node;
-  *cache_->slot(node.page) = node;
+  cache_->fit(header_.highest_page);
+  cache_->keep(node);
 }
 
 void KeyFile::clear_node(uint32_t page) {
@@ -300,6 +329,15 @@ FindResult KeyFile::locate(const uint8_t* image, uint32_t record, Match match, K
         // highest entry is not below (image, record) holds the place, so
         // the leaves between need no walk.
         int hi = inner_bound(node, image, true);
+        // Most often the place is after every entry of the value (an ADD
+        // gets the highest record number): one look at the last child
+        // with the value settles that without a search.
+        if (lo < hi) {
+          if (holds_place(node.number(hi - 1, es_), level + 1, image, record, match))
+            --hi;
+          else
+            lo = hi;
+        }
         while (lo < hi) {
           int mid = (lo + hi) / 2;
           if (holds_place(node.number(mid, es_), level + 1, image, record, match))
