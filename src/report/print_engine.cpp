@@ -165,8 +165,8 @@ void print_footer(const ReportDef& report) {
 
 void print_body(const SectionDef& section) {
   const ReportDef& report = *section.report;
-  if (!state_of(report).open) OPEN(report);
   ReportState& state = state_of(report);
+  if (!state.open) OPEN(report);
   if (report.page_length != 0 && state.lines_on_page + section.lines > report.page_length) {
     if (state.lines_on_page <= report.page_length) print_footer(report);
     print_header(report);

@@ -214,7 +214,7 @@ void place(const Digits& d, const Picture& p, CurrencyPlacement placement, char*
     if (placement == CurrencyPlacement::kFloating && p.currency_floats) {
       if (leftmost < currency_length) return overflow(out, p);
       blank_before = leftmost - currency_length;
-      std::memcpy(out + blank_before, p.currency.data(), p.currency.size());
+      for (int i = 0; i < currency_length; ++i) out[blank_before + i] = p.currency[static_cast<size_t>(i)];
     } else if (p.currency_position + currency_length > leftmost) {
       return overflow(out, p);
     }
