@@ -84,35 +84,63 @@ Digits split(std::string_view text) {
   return d;
 }
 
-// The digits of an integer's magnitude, `decimals` of them after the point.
-Digits split_scaled(int64_t units, int decimals) {
-  uint64_t magnitude = units < 0 ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
+// A magnitude as an integer of units of its last place: units / 10^decimals.
+struct Scaled {
+  uint64_t units = 0;
+  int decimals = 0;
+};
+
+Scaled magnitude_of(int64_t units, int decimals) {
+  return {units < 0 ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units), decimals};
+}
+
+constexpr uint64_t kPowersOfTenExactly[] = {1,
+                                            10,
+                                            100,
+                                            1000,
+                                            10000,
+                                            100000,
+                                            1000000,
+                                            10000000,
+                                            100000000,
+                                            1000000000,
+                                            10000000000,
+                                            100000000000,
+                                            1000000000000,
+                                            10000000000000,
+                                            100000000000000,
+                                            1000000000000000,
+                                            10000000000000000,
+                                            100000000000000000,
+                                            1000000000000000000,
+                                            10000000000000000000u};
+
+// The number of decimal digits of a positive integer.
+int digit_count(uint64_t value) {
+  const int guess = static_cast<int>(std::bit_width(value) * 1233 >> 12);  // log10 from log2, or one less
+  return guess + (value >= kPowersOfTenExactly[guess] ? 1 : 0);
+}
+
+Digits digits_of(Scaled value) {
   Digits d;
-  if (magnitude != 0)
+  if (value.units != 0)
     d.size =
-        static_cast<int>(std::to_chars(d.digits, d.digits + Digits::kCapacity, magnitude).ptr - d.digits);
-  d.point = d.size == 0 ? 0 : d.size - decimals;
+        static_cast<int>(std::to_chars(d.digits, d.digits + Digits::kCapacity, value.units).ptr - d.digits);
+  d.point = d.size == 0 ? 0 : d.size - value.decimals;
   return d;
 }
 
-constexpr uint64_t kPowersOfTenExactly[] = {
-    1,         10,         100,         1000,         10000,         100000,         1000000,        10000000,
-    100000000, 1000000000, 10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000};
-
-// The digits of a double of at least 1 and below 10^14, rounded to 14
-// significant digits as its "%.14g" text is: half to even on its exact
-// binary value m * 2^e, which is computed in integers. False for another
-// double.
-bool split_double_exactly(double value, Digits& d) {
+// A double of at least 1 and below 10^14, rounded to 14 significant digits
+// as its "%.14g" text is: half to even on its exact binary value
+// m * 2^e, computed in integers. False for another double.
+bool round_double_exactly(double value, Scaled& out) {
   const double magnitude = std::fabs(value);
   if (!(magnitude >= 1 && magnitude < 1e14)) return false;
   const auto bits = std::bit_cast<uint64_t>(magnitude);
   const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | uint64_t{1} << 52;
   // magnitude = mantissa / 2^shift_in; below 2^47, so the shift is at least 6.
   const int shift_in = 1075 - static_cast<int>(bits >> 52);
-  const uint64_t integer_part = mantissa >> shift_in;
-  int integer_digits = 1;
-  while (integer_part >= kPowersOfTenExactly[integer_digits]) ++integer_digits;
+  const int integer_digits = digit_count(mantissa >> shift_in);
   // Scaled by 10^decimals = 5^decimals * 2^decimals, the value has its 14
   // significant digits left of the point: mantissa * 5^decimals / 2^shift.
   const int decimals = 14 - integer_digits;
@@ -126,14 +154,12 @@ bool split_double_exactly(double value, Digits& d) {
   const Wide rest = scaled & ((Wide{1} << shift) - 1);
   const Wide half = Wide{1} << (shift - 1);
   if (rest > half || (rest == half && (rounded & 1) != 0)) ++rounded;
-  d = split_scaled(static_cast<int64_t>(rounded), decimals);
+  out = {rounded, decimals};
   return true;
 }
 
 // A double's digits: those of its "%.14g" text, without printf's cost.
 Digits split_double(double value) {
-  Digits d;
-  if (split_double_exactly(value, d)) return d;
   char text[64];
   const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 14).ptr;
   return split(std::string_view(text, static_cast<size_t>(end - text)));
@@ -142,6 +168,7 @@ Digits split_double(double value) {
 // Integers of up to 15 digits and powers of ten up to 10^22 are exact
 // doubles, so their quotient is the double nearest to the decimal number.
 constexpr int kExactDigits = 15;
+constexpr uint64_t kExactUnits = uint64_t{1} << 53;  // every integer below it is a double
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
@@ -155,6 +182,45 @@ double value_of(const char* digits, long count, const Picture& p, const char* ou
   uint64_t units = 0;
   for (long k = 0; k < count; ++k) units = units * 10 + static_cast<uint64_t>(digits[k] - '0');
   return static_cast<double>(units) / kPowersOfTen[p.decimals];
+}
+
+// Completes a text whose last `count` digit positions hold the digits of
+// the rounded value (the rest is the empty template): the units 0 of a
+// value below one, the floating currency and the blanks left of it. False
+// after writing the overflow fill instead, when they do not fit.
+bool complete(char* out, const Picture& p, CurrencyPlacement placement, long count) {
+  int leftmost = p.digit_positions[static_cast<size_t>(p.total_digits - count)];
+  const int currency_length = static_cast<int>(p.currency.size());
+  if (leftmost > 0 && p.positions[static_cast<size_t>(leftmost - 1)].type == PositionClass::kDecimalPoint) {
+    // Below one: a 0 in the units position, when it and the currency fit.
+    if (p.decimal_point_position <= currency_length || !p.is_digit_position(p.units_position)) {
+      overflow(out, p);
+      return false;
+    }
+    leftmost = p.units_position;
+    out[leftmost] = '0';
+  }
+  int blank_before = leftmost;
+  if (currency_length > 0) {
+    if (placement == CurrencyPlacement::kFloating && p.currency_floats) {
+      if (leftmost < currency_length) {
+        overflow(out, p);
+        return false;
+      }
+      blank_before = leftmost - currency_length;
+      for (int i = 0; i < currency_length; ++i) out[blank_before + i] = p.currency[static_cast<size_t>(i)];
+    } else if (p.currency_position + currency_length > leftmost) {
+      overflow(out, p);
+      return false;
+    }
+  }
+  if (placement == CurrencyPlacement::kTemplate && currency_length > 0) {
+    for (int i = 0; i < blank_before; ++i)
+      if (i < p.currency_position || i >= p.currency_position + currency_length) out[i] = ' ';
+  } else {
+    std::memset(out, ' ', static_cast<size_t>(blank_before));
+  }
+  return true;
 }
 
 // Rounds the digits half up to the picture's decimals and places them into
@@ -200,32 +266,49 @@ void place(const Digits& d, const Picture& p, CurrencyPlacement placement, char*
   std::memcpy(out, p.empty.data(), p.width);
   const uint8_t* positions = p.digit_positions.data() + (p.total_digits - count);
   for (long k = 0; k < count; ++k) out[positions[k]] = first[k];
-  int leftmost = positions[0];
-  const int currency_length = static_cast<int>(p.currency.size());
-  if (leftmost > 0 && p.positions[static_cast<size_t>(leftmost - 1)].type == PositionClass::kDecimalPoint) {
-    // Below one: a 0 in the units position, when it and the currency fit.
-    if (p.decimal_point_position <= currency_length || !p.is_digit_position(p.units_position))
-      return overflow(out, p);
-    leftmost = p.units_position;
-    out[leftmost] = '0';
+  if (complete(out, p, placement, count) && shown) *shown = value_of(first, count, p, out);
+}
+
+// place() for a magnitude given in units, in integer arithmetic while the
+// picture's digits fit in one (18 digits).
+void place(Scaled value, const Picture& p, CurrencyPlacement placement, char* out, double* shown) {
+  constexpr int kIntegerDigits = 18;
+  if (p.total_digits > kIntegerDigits || value.decimals > kIntegerDigits)
+    return place(digits_of(value), p, placement, out, shown);
+  if (shown) *shown = 0;
+  if (p.blank_when_zero && value.units == 0) {
+    std::memset(out, ' ', p.width);
+    return;
   }
-  int blank_before = leftmost;
-  if (currency_length > 0) {
-    if (placement == CurrencyPlacement::kFloating && p.currency_floats) {
-      if (leftmost < currency_length) return overflow(out, p);
-      blank_before = leftmost - currency_length;
-      for (int i = 0; i < currency_length; ++i) out[blank_before + i] = p.currency[static_cast<size_t>(i)];
-    } else if (p.currency_position + currency_length > leftmost) {
-      return overflow(out, p);
-    }
+  // The value rounded half up to the picture's decimals, in units of its
+  // last place: the first digit dropped decides.
+  uint64_t rounded = 0;
+  const int dropped = value.decimals - p.decimals;
+  if (dropped > 0) {
+    const uint64_t unit = kPowersOfTenExactly[dropped];
+    rounded = value.units / unit + (value.units % unit >= unit / 2 ? 1 : 0);
+  } else if (value.units != 0) {
+    // Too many integer digits for the picture (and perhaps for the product).
+    if (digit_count(value.units) - value.decimals > p.integer_digits) return overflow(out, p);
+    rounded = value.units * kPowersOfTenExactly[-dropped];
   }
-  if (placement == CurrencyPlacement::kTemplate && currency_length > 0) {
-    for (int i = 0; i < blank_before; ++i)
-      if (i < p.currency_position || i >= p.currency_position + currency_length) out[i] = ' ';
-  } else {
-    std::memset(out, ' ', static_cast<size_t>(blank_before));
+  if (rounded >= kPowersOfTenExactly[p.total_digits]) return overflow(out, p);
+
+  // Right to left into the last `count` digit positions: every digit of
+  // the value, at least the decimals (a value below one shows its zeros
+  // after the point) and at least one.
+  const long count = std::max({rounded == 0 ? 1 : digit_count(rounded), static_cast<int>(p.decimals), 1});
+  std::memcpy(out, p.empty.data(), p.width);
+  const uint8_t* positions = p.digit_positions.data() + (p.total_digits - count);
+  uint64_t rest = rounded;
+  for (long k = count; k > 0; --k) {
+    out[positions[k - 1]] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
   }
-  if (shown) *shown = value_of(first, count, p, out);
+  if (!complete(out, p, placement, count) || !shown) return;
+  *shown = rounded < kExactUnits && p.decimals < std::size(kPowersOfTen)
+               ? static_cast<double>(rounded) / kPowersOfTen[p.decimals]
+               : std::fabs(read_number(std::string_view(out, p.width), p));
 }
 
 // A picture of another kind takes the value through format().
@@ -263,7 +346,12 @@ double format_number_into(char* out, double value, const Picture& picture, Curre
   if (!std::isfinite(value)) {
     overflow(out, picture);
   } else {
-    place(split_double(value), picture, currency, out, &shown);
+    Scaled rounded;
+    if (round_double_exactly(value, rounded)) {
+      place(rounded, picture, currency, out, &shown);
+    } else {
+      place(split_double(value), picture, currency, out, &shown);
+    }
   }
   return shown;
 }
@@ -274,7 +362,7 @@ void format_scaled_into(char* out, int64_t units, int decimals, const Picture& p
     format_other(out, static_cast<double>(units) / std::pow(10.0, decimals), picture);
     return;
   }
-  place(split_scaled(units, decimals), picture, currency, out, nullptr);
+  place(magnitude_of(units, decimals), picture, currency, out, nullptr);
 }
 
 std::string format_number(double value, const Picture& picture, CurrencyPlacement currency) {

@@ -113,6 +113,37 @@ TEST(NumericPicture, DoublesShowTheDigitsOfTheirFourteenDigitText) {
   }
 }
 
+// Pictures of up to 18 digits are filled in integer arithmetic, wider ones
+// from digit strings: the two must place the same digits. The wide picture
+// has three more integer digits in front of the narrow one's layout, so
+// what fits the narrow one shows alike, three blanks further right.
+TEST(NumericPicture, NarrowAndWidePicturesShowTheSameDigits) {
+  constexpr Picture narrow = numeric_picture("$##,###,###,###,###.##");   // 16 digits
+  constexpr Picture wide = numeric_picture("$#####,###,###,###,###.##");  // 19 digits
+  auto expect_alike = [&](const std::string& in_narrow, const std::string& in_wide) {
+    if (in_narrow == stars(narrow.width)) return;  // too wide for the narrow one
+    ASSERT_EQ(in_wide, "   " + in_narrow);
+  };
+  uint64_t seed = 24680;
+  for (int i = 0; i < 20000; ++i) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    const uint64_t exponent = 1023 + (seed >> 58) % 46;
+    const double value = std::bit_cast<double>(exponent << 52 | (seed >> 6 & ((uint64_t{1} << 52) - 1)));
+    for (double v : {value, value / 1000, value / 1e6})
+      expect_alike(format_number(v, narrow), format_number(v, wide));
+    // Stored decimals: any digits, up to 18 places.
+    const auto units = static_cast<int64_t>(seed >> 7) % 1000000000000000000;
+    const int decimals = static_cast<int>(seed >> 3 & 15) + static_cast<int>(seed & 3);
+    std::string in_narrow(narrow.width, ' ');
+    std::string in_wide(wide.width, ' ');
+    format_scaled_into(in_narrow.data(), units, decimals, narrow);
+    format_scaled_into(in_wide.data(), units, decimals, wide);
+    expect_alike(in_narrow, in_wide);
+  }
+  EXPECT_EQ(format_integer(0, narrow), "                 $0.00");
+  EXPECT_EQ(format_integer(0, wide), "                    $0.00");
+}
+
 TEST(NumericPicture, IntegersAreWrittenExactly) {
   EXPECT_EQ(format_integer(123456, kProductNumberPicture), "123456");
   EXPECT_EQ(format_integer(-5, kQuantityPicture), "      5");
