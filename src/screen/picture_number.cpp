@@ -1,9 +1,13 @@
 // Numeric pictures: value to text and text back to value.
 //
-// Every value reaches the template as a digit string (Digits below): an
-// integer from its decimal digits, a double from its 14-significant-digit
-// text. The digits are rounded and placed into the caller's buffer without
-// allocating, as a report formats several numbers for every record.
+// A report formats several numbers for every record, so the text is
+// written into the caller's buffer without allocating, by one of two
+// routes that place the same digits:
+//   - in integer arithmetic (Scaled): an integer or a DECIMAL's units as
+//     they are, a double from 1 to 10^14 rounded exactly to its 14
+//     significant digits; for pictures of up to 18 digits;
+//   - from a digit string (Digits): any other double from its "%.14g" text,
+//     and any value through a wider picture.
 
 #include <algorithm>
 #include <bit>
@@ -158,7 +162,7 @@ bool round_double_exactly(double value, Scaled& out) {
   return true;
 }
 
-// A double's digits: those of its "%.14g" text, without printf's cost.
+// A double's digits: those of its "%.14g" text, which std::to_chars writes alike.
 Digits split_double(double value) {
   char text[64];
   const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 14).ptr;
@@ -301,10 +305,14 @@ void place(Scaled value, const Picture& p, CurrencyPlacement placement, char* ou
   std::memcpy(out, p.empty.data(), p.width);
   const uint8_t* positions = p.digit_positions.data() + (p.total_digits - count);
   uint64_t rest = rounded;
-  for (long k = count; k > 0; --k) {
-    out[positions[k - 1]] = static_cast<char>('0' + rest % 10);
-    rest /= 10;
+  long k = count;
+  for (; k >= 2; k -= 2) {  // two digits per division
+    const auto pair = static_cast<int>(rest % 100);
+    rest /= 100;
+    out[positions[k - 1]] = static_cast<char>('0' + pair % 10);
+    out[positions[k - 2]] = static_cast<char>('0' + pair / 10);
   }
+  if (k == 1) out[positions[0]] = static_cast<char>('0' + rest % 10);
   if (!complete(out, p, placement, count) || !shown) return;
   *shown = rounded < kExactUnits && p.decimals < std::size(kPowersOfTen)
                ? static_cast<double>(rounded) / kPowersOfTen[p.decimals]
