@@ -1,9 +1,6 @@
 #include "platform/cached_files.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -42,19 +39,6 @@ class CachedFiles::Handle : public File {
   std::unique_ptr<File> inner_;
   FileBlocks* file_;
 };
-
-// Arenas are aligned to their size and asked to be backed by huge pages:
-// filling a large cache then takes one page fault per arena instead of one
-// per block, and reads all over it miss the address cache far less. Where
-// huge pages are not given, the arena works as ordinary memory.
-void CachedFiles::ArenaFree::operator()(uint8_t* arena) const { std::free(arena); }
-
-uint8_t* CachedFiles::new_arena() {
-  void* arena = std::aligned_alloc(kArenaBytes, kArenaBytes);
-  if (!arena) throw std::bad_alloc();
-  madvise(arena, kArenaBytes, MADV_HUGEPAGE);
-  return static_cast<uint8_t*>(arena);
-}
 
 CachedFiles::CachedFiles(Files& inner, uint64_t budget_bytes)
     : inner_(inner), capacity_(static_cast<size_t>(budget_bytes / kBlockSize)) {}
@@ -138,7 +122,7 @@ uint32_t CachedFiles::take_slot() {
     return slot;
   }
   if (slots_.size() < capacity_) {
-    if (slots_.size() % kArenaBlocks == 0) arenas_.emplace_back(new_arena());
+    if (slots_.size() % kArenaBlocks == 0) arenas_.emplace_back();
     slots_.emplace_back();
     return static_cast<uint32_t>(slots_.size() - 1);
   }

@@ -19,8 +19,8 @@
 // memory budget. Each cached path has a table from block number to the slot
 // that holds it, so a lookup is one array access; when the budget is full,
 // a clock hand picks a block not used since it last passed (second chance),
-// so a hit never reorders anything. Slots live in arenas of kArenaBytes
-// (huge pages where the system gives them), allocated as the cache grows. A block is read whole from the
+// so a hit never reorders anything. Slots live in large blocks (see
+// platform/large_blocks.h), allocated as the cache grows. A block is read whole from the
 // inner file; a block cut short by the end of the file is not kept. A miss on the block after the file's
 // previous miss (a pass in file order) reads up to kReadAhead blocks after it in the same call. A read larger
 // than kDirectLimit goes to the inner file directly (a pass over a whole
@@ -40,6 +40,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -47,6 +48,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/large_blocks.h"
 
 namespace platform {
 
@@ -76,8 +78,7 @@ class CachedFiles : public Files {
 
  private:
   class Handle;
-  static constexpr size_t kArenaBytes = size_t{2} << 20;  // one huge page
-  static constexpr size_t kArenaBlocks = kArenaBytes / kBlockSize;
+  static constexpr size_t kArenaBlocks = kLargeBlockBytes / kBlockSize;
   static constexpr uint32_t kNoSlot = UINT32_MAX;
   static constexpr size_t kReadAhead = 15;  // blocks read with a miss that follows the last
 
@@ -121,11 +122,7 @@ class CachedFiles : public Files {
   mutable std::mutex mutex_;
   std::map<std::string, std::unique_ptr<FileBlocks>> paths_;
   std::vector<Slot> slots_;
-  struct ArenaFree {
-    void operator()(uint8_t* arena) const;
-  };
-  static uint8_t* new_arena();
-  std::vector<std::unique_ptr<uint8_t, ArenaFree>> arenas_;
+  std::deque<LargeBlock> arenas_;
   std::vector<uint32_t> free_;  // slots given back by forgotten blocks
   size_t hand_ = 0;             // the clock hand, over slots_
   size_t kept_ = 0;             // slots holding a block

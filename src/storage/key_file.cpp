@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/large_blocks.h"
 #include "platform/services.h"
 #include "storage/halt.h"
 
@@ -58,30 +59,46 @@ std::string key_work_file_name(const std::string& key_path) { return replace_ext
 // Pages read or written lately, each in the slot of its page number modulo
 // the slot count (direct-mapped). The slots grow with the file, up to
 // kMaxSlots, so that the inner levels of a large key stay here while a pass
-// or a batch goes through its leaves; emptying raises a generation instead of
+// or a batch goes through its leaves; the largest table is one large block
+// (see platform/large_blocks.h). Emptying raises a generation instead of
 // touching every slot.
 struct KeyFile::Cache {
   static constexpr size_t kMinSlots = 32;
-  static constexpr size_t kMaxSlots = 4096;  // 2 MiB of pages
-  std::vector<KeyNode> nodes = std::vector<KeyNode>(kMinSlots);
+  static constexpr size_t kMaxSlots = platform::kLargeBlockBytes / kKeyPageSize;
+  std::vector<uint32_t> pages = std::vector<uint32_t>(kMinSlots, 0);
   std::vector<uint32_t> generations = std::vector<uint32_t>(kMinSlots, 0);
+  std::vector<uint8_t> small = std::vector<uint8_t>(kMinSlots * kKeyPageSize);
+  std::unique_ptr<platform::LargeBlock> large;
+  uint8_t* bytes = small.data();
   uint32_t generation = 1;
 
   // Room for pages up to `highest_page`, as far as the bound allows.
   void fit(uint32_t highest_page) {
-    if (highest_page < nodes.size() || nodes.size() >= kMaxSlots) return;
+    if (highest_page < pages.size() || pages.size() >= kMaxSlots) return;
     const size_t slots = std::min(kMaxSlots, std::bit_ceil(size_t{highest_page} + 1));
-    nodes.assign(slots, KeyNode{});
+    pages.assign(slots, 0);
     generations.assign(slots, 0);
+    if (slots == kMaxSlots) {
+      large = std::make_unique<platform::LargeBlock>();
+      bytes = large->get();
+      std::vector<uint8_t>().swap(small);
+    } else {
+      small.assign(slots * kKeyPageSize, 0);
+      bytes = small.data();
+    }
   }
-  const KeyNode* find(uint32_t page) const {
-    const size_t i = page & (nodes.size() - 1);
-    return generations[i] == generation && nodes[i].page == page ? &nodes[i] : nullptr;
+  bool find(uint32_t page, KeyNode& node) const {
+    const size_t i = page & (pages.size() - 1);
+    if (generations[i] != generation || pages[i] != page) return false;
+    node.page = page;
+    std::memcpy(node.bytes.data(), bytes + i * kKeyPageSize, kKeyPageSize);
+    return true;
   }
   void keep(const KeyNode& node) {
-    const size_t i = node.page & (nodes.size() - 1);
-    nodes[i] = node;
+    const size_t i = node.page & (pages.size() - 1);
+    pages[i] = node.page;
     generations[i] = generation;
+    std::memcpy(bytes + i * kKeyPageSize, node.bytes.data(), kKeyPageSize);
   }
   void clear() {
     if (++generation != 0) return;
@@ -199,8 +216,8 @@ void KeyFile::io_stop(platform::OsError error, SourcePlace where) const { halt_i
 KeyNode KeyFile::read_node(uint32_t page) {
   if (page == 0 || page > header_.highest_page) halt(kGetNode, kInvalidKeyFile);
   if (page == header_.root) return root_;
-  if (const KeyNode* cached = cache_->find(page)) return *cached;
   KeyNode node;
+  if (cache_->find(page, node)) return node;
   node.page = page;
   platform::IoResult r = file_->read_at(uint64_t{page} * kKeyPageSize, node.bytes.data(), kKeyPageSize);
   if (r.error) io_stop(as_os_error(r.error));
