@@ -49,9 +49,10 @@ double decimal_value(const storage::Record& record, const storage::FieldDef& fie
   return record.get_decimal(field);
 }
 
-// A DECIMAL whose digits a double holds to the 14 significant digits that
-// pictures show is formatted from its stored digits, exactly as its double
-// would be and without converting; a wider one through its double.
+// A DECIMAL of at most 14 digits is formatted from its stored units: a
+// picture shows a double's 14 significant digits, which for such a number
+// are its own, so the text is the one its double gives, without the
+// conversion. A wider one goes through its double.
 constexpr int kPictureDigits = 14;
 
 // Formats a record field through a picture into out (picture.width bytes).
