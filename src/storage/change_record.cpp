@@ -109,6 +109,12 @@ void ChangeRecord::Pending::clear() {
 
 void ChangeRecord::Pending::put(uint64_t offset, const uint8_t* bytes, size_t count) {
   if (count == 0) return;
+  // A page written again where it was written before (most writes of a
+  // batch) needs no search.
+  if (auto start = starts_.find(offset); start != starts_.end() && start->second->second.size() >= count) {
+    std::memcpy(start->second->second.data(), bytes, count);
+    return;
+  }
   mark(offset, count);
   const uint64_t end = offset + count;
   auto next = ranges_.upper_bound(offset);
@@ -141,7 +147,7 @@ void ChangeRecord::Pending::put(uint64_t offset, const uint8_t* bytes, size_t co
   }
   std::memcpy(merged.data() + (offset - start), bytes, count);
   ranges_.erase(first, last);
-  starts_[start] = ranges_.emplace(start, std::move(merged)).first;
+  starts_[start] = ranges_.emplace_hint(last, start, std::move(merged));
 }
 
 std::unique_ptr<platform::File> ChangeRecord::wrap(std::unique_ptr<platform::File> file, uint8_t index) {

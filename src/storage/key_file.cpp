@@ -64,45 +64,48 @@ std::string key_work_file_name(const std::string& key_path) { return replace_ext
 // touching every slot.
 struct KeyFile::Cache {
   static constexpr size_t kMinSlots = 32;
-  static constexpr size_t kMaxSlots = platform::kLargeBlockBytes / kKeyPageSize;
-  std::vector<uint32_t> pages = std::vector<uint32_t>(kMinSlots, 0);
-  std::vector<uint32_t> generations = std::vector<uint32_t>(kMinSlots, 0);
+  static constexpr size_t kSlotsPerBlock = platform::kLargeBlockBytes / kKeyPageSize;
+  static constexpr size_t kMaxSlots = 8 * kSlotsPerBlock;  // 16 MiB of pages
+  struct Tag {
+    uint32_t page = 0;
+    uint32_t generation = 0;
+  };
+  std::vector<Tag> tags = std::vector<Tag>(kMinSlots);
   std::vector<uint8_t> small = std::vector<uint8_t>(kMinSlots * kKeyPageSize);
-  std::unique_ptr<platform::LargeBlock> large;
-  uint8_t* bytes = small.data();
+  std::vector<platform::LargeBlock> large;
   uint32_t generation = 1;
 
+  uint8_t* bytes(size_t i) {
+    return large.empty() ? small.data() + i * kKeyPageSize
+                         : large[i / kSlotsPerBlock].get() + (i % kSlotsPerBlock) * kKeyPageSize;
+  }
   // Room for pages up to `highest_page`, as far as the bound allows.
   void fit(uint32_t highest_page) {
-    if (highest_page < pages.size() || pages.size() >= kMaxSlots) return;
+    if (highest_page < tags.size() || tags.size() >= kMaxSlots) return;
     const size_t slots = std::min(kMaxSlots, std::bit_ceil(size_t{highest_page} + 1));
-    pages.assign(slots, 0);
-    generations.assign(slots, 0);
-    if (slots == kMaxSlots) {
-      large = std::make_unique<platform::LargeBlock>();
-      bytes = large->get();
+    tags.assign(slots, Tag{});
+    if (slots >= kSlotsPerBlock) {
       std::vector<uint8_t>().swap(small);
+      large.resize(slots / kSlotsPerBlock);
     } else {
       small.assign(slots * kKeyPageSize, 0);
-      bytes = small.data();
     }
   }
-  bool find(uint32_t page, KeyNode& node) const {
-    const size_t i = page & (pages.size() - 1);
-    if (generations[i] != generation || pages[i] != page) return false;
+  bool find(uint32_t page, KeyNode& node) {
+    const size_t i = page & (tags.size() - 1);
+    if (tags[i].generation != generation || tags[i].page != page) return false;
     node.page = page;
-    std::memcpy(node.bytes.data(), bytes + i * kKeyPageSize, kKeyPageSize);
+    std::memcpy(node.bytes.data(), bytes(i), kKeyPageSize);
     return true;
   }
   void keep(const KeyNode& node) {
-    const size_t i = node.page & (pages.size() - 1);
-    pages[i] = node.page;
-    generations[i] = generation;
-    std::memcpy(bytes + i * kKeyPageSize, node.bytes.data(), kKeyPageSize);
+    const size_t i = node.page & (tags.size() - 1);
+    tags[i] = Tag{node.page, generation};
+    std::memcpy(bytes(i), node.bytes.data(), kKeyPageSize);
   }
   void clear() {
     if (++generation != 0) return;
-    std::fill(generations.begin(), generations.end(), 0);
+    for (Tag& t : tags) t.generation = 0;
     generation = 1;
   }
 };

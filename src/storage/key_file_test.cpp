@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <numeric>
 #include <random>
+#include <tuple>
 
 #include "platform/faulty_files.h"
 #include "platform/forwarding_files.h"
@@ -357,6 +359,33 @@ TEST_F(KeyFileTest, PlaceAmongEqualImagesIsFoundByDescending) {
   std::vector<uint32_t> got;
   for (const Entry& e : walk_forward(again)) got.push_back(e.second);
   EXPECT_EQ(got, want);
+}
+
+// A key of thousands of pages keeps its pages in a cache table that grows
+// with the file, past one large block: inserts and erasures in random order
+// read back, through it, exactly what a model holds.
+TEST_F(KeyFileTest, LargeKeyReadsBackThroughItsGrownPageCache) {
+  auto keys = fresh(TST_WIDE_KEY);  // M = 5: a page per three or four entries
+  std::mt19937 random(11);
+  std::vector<Entry> model;
+  for (uint32_t r = 1; r <= 40000; ++r) {
+    char text[16];
+    std::snprintf(text, sizeof text, "v%06u", static_cast<unsigned>(random() % 100000));
+    model.emplace_back(text_image(TST_WIDE_KEY, text), r);
+    keys->insert(model.back().first, r);
+  }
+  ASSERT_GT(keys->header().highest_page, 8192u);
+  std::shuffle(model.begin(), model.end(), random);
+  for (int n = 0; n < 5000; ++n) {
+    keys->erase(model.back().first, model.back().second);
+    model.pop_back();
+  }
+  std::sort(model.begin(), model.end(), [](const Entry& a, const Entry& b) {
+    return std::tie(a.first, a.second) < std::tie(b.first, b.second);
+  });
+  EXPECT_TRUE(walk_forward(*keys) == model);
+  keys.reset();
+  EXPECT_TRUE(check(kPath, TST_WIDE_KEY).empty());
 }
 
 // ---- Damaged files ----------------------------------------------------------
