@@ -39,30 +39,50 @@ void set_counter(CounterVariable variable, int value) {
   bytes[1] = static_cast<uint8_t>((kept / 10 % 10) << 4 | kept % 10);
 }
 
+constexpr double kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
 // A DECIMAL field's value as the double nearest to its exact decimal value.
 double decimal_value(const storage::Record& record, const storage::FieldDef& field) {
-  static constexpr double kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
   const int64_t units =
       storage::unpack_decimal_scaled(record.field_bytes(field).data(), field.digits, field.decimals);
   if (field.decimals < std::size(kScale)) return static_cast<double>(units) / kScale[field.decimals];
   return record.get_decimal(field);
 }
 
-std::string format_field(const storage::FieldDef& field, const screen::Picture& picture) {
+// A DECIMAL of at most 14 digits is formatted from its stored units: a
+// picture shows a double's 14 significant digits, which for such a number
+// are its own, so the text is the one its double gives, without the
+// conversion. A wider one goes through its double.
+constexpr int kPictureDigits = 14;
+
+// Formats a record field through a picture into out (picture.width bytes).
+void format_field(char* out, const storage::FieldDef& field, const screen::Picture& picture) {
   const storage::Record& record = storage::globals().record(field.file);
+  const bool numeric = picture.kind == screen::PictureKind::kNumeric;
   switch (field.type) {
     case storage::FieldType::kDecimal:
-      return screen::format_number(decimal_value(record, field), picture);
+      if (numeric && field.digits + field.decimals <= kPictureDigits) {
+        const int64_t units =
+            storage::unpack_decimal_scaled(record.field_bytes(field).data(), field.digits, field.decimals);
+        screen::format_scaled_into(out, units, field.decimals, picture);
+      } else {
+        screen::format_number_into(out, decimal_value(record, field), picture);
+      }
+      return;
     case storage::FieldType::kLong:
-    case storage::FieldType::kShort: {
-      const int32_t value = record.get_long(field);
-      return picture.kind == screen::PictureKind::kDate ? screen::format_date(value, picture)
-                                                        : screen::format_integer(value, picture);
-    }
+    case storage::FieldType::kShort:
+      // An integer is written exactly; a date picture takes it as a day number.
+      if (numeric) {
+        screen::format_scaled_into(out, record.get_long(field), 0, picture);
+      } else {
+        screen::format_number_into(out, record.get_long(field), picture);
+      }
+      return;
     case storage::FieldType::kString:
       break;
   }
-  return screen::format_text(record.get_string(field), picture);
+  const std::string text = screen::format_text(record.get_string(field), picture);
+  std::memcpy(out, text.data(), picture.width);
 }
 
 std::string format_value(Value value, const screen::Picture& picture, const ReportDef& report) {
@@ -96,8 +116,15 @@ void fill(char* text, const Placement& p, const ReportDef& report) {
       break;
     }
     case PlacementKind::kFormatted:
-      put(at, p.field ? format_field(*p.field, *p.picture) : format_value(p.value, *p.picture, report),
-          p.width);
+      if (p.field && p.width == p.picture->width) {
+        format_field(at, *p.field, *p.picture);
+      } else if (p.field) {
+        char formatted[256];  // a picture's width is at most 255
+        format_field(formatted, *p.field, *p.picture);
+        put(at, std::string_view(formatted, p.picture->width), p.width);
+      } else {
+        put(at, format_value(p.value, *p.picture, report), p.width);
+      }
       break;
     case PlacementKind::kPictureVariable:
       put(at, variable(*p.variable).text(), p.width);
@@ -139,8 +166,8 @@ void print_footer(const ReportDef& report) {
 
 void print_body(const SectionDef& section) {
   const ReportDef& report = *section.report;
-  if (!state_of(report).open) OPEN(report);
   ReportState& state = state_of(report);
+  if (!state.open) OPEN(report);
   if (report.page_length != 0 && state.lines_on_page + section.lines > report.page_length) {
     if (state.lines_on_page <= report.page_length) print_footer(report);
     print_header(report);

@@ -8,10 +8,8 @@
 namespace screen {
 
 std::string empty_template(const Picture& picture) {
-  std::string out(picture.width, ' ');
-  if (!picture.has_template()) return out;
-  for (size_t i = 0; i < out.size(); ++i) out[i] = picture.positions[i].literal;
-  return out;
+  if (!picture.has_template()) return std::string(picture.width, ' ');
+  return std::string(picture.empty.data(), picture.width);
 }
 
 std::string format_text(std::string_view text, const Picture& picture) {

@@ -65,6 +65,10 @@ struct Picture {
   uint8_t currency_position = 0;  // template position of the currency
   bool currency_floats = false;   // formatted currency stands just left of the first digit
   std::array<PicturePosition, kMaxTemplateWidth> positions{};  // first `width` used; unused for text
+  // Derived from `positions` when the picture is built, so that formatting
+  // copies and indexes instead of scanning the template:
+  std::array<char, kMaxTemplateWidth> empty{};               // the empty template's characters
+  std::array<uint8_t, kMaxTemplateWidth> digit_positions{};  // left to right, total_digits of them
 
   constexpr bool has_template() const { return kind != PictureKind::kText; }
 
@@ -86,6 +90,15 @@ struct Picture {
     return -1;
   }
 };
+
+// Sets the parts of a template picture derived from its positions.
+consteval void derive_from_positions(Picture& p) {
+  int digits = 0;
+  for (int i = 0; i < p.width; ++i) {
+    p.empty[i] = p.positions[i].literal;
+    if (p.positions[i].type == PositionClass::kDigit) p.digit_positions[digits++] = static_cast<uint8_t>(i);
+  }
+}
 
 // Builds a numeric picture from a layout: '#' a digit position, ',' a
 // grouping comma, '.' the decimal point, '$' the currency (which then
@@ -136,6 +149,7 @@ consteval Picture numeric_picture(std::string_view layout, bool blank_when_zero 
   if (!seen_digit) throw "numeric picture: no digit position";
   if (seen_point && p.decimals == 0) p.decimal_point_position = 0;
   if (p.integer_digits == 0) p.units_position = p.first_digit_position;
+  derive_from_positions(p);
   return p;
 }
 
@@ -166,6 +180,7 @@ consteval Picture date_picture(DateFormat format, std::string_view layout) {
   }
   if (!seen_digit) throw "date picture: no digit position";
   p.units_position = p.last_digit_position;
+  derive_from_positions(p);
   return p;
 }
 
@@ -195,6 +210,20 @@ std::string format_number(double value, const Picture& picture,
 // An integer value through a numeric picture, written in decimal exactly.
 std::string format_integer(int64_t value, const Picture& picture,
                            CurrencyPlacement currency = CurrencyPlacement::kFloating);
+
+// Formatting into a caller's buffer, for the reports: the text is written
+// to out[0, picture.width) without allocating.
+//
+// format_number's text; returns the magnitude it shows (what read_back
+// gives for it, without a sign).
+double format_number_into(char* out, double value, const Picture& picture,
+                          CurrencyPlacement currency = CurrencyPlacement::kFloating);
+// The exact number units / 10^decimals (a DECIMAL field's stored value;
+// decimals 0 to 18) through a numeric picture. With at most 14 digits in
+// all, this is the text format_number gives for the double nearest to it;
+// with decimals 0, format_integer's.
+void format_scaled_into(char* out, int64_t units, int decimals, const Picture& picture,
+                        CurrencyPlacement currency = CurrencyPlacement::kFloating);
 
 // A day number through a date picture. A day number outside 4..109211
 // (0 is the empty date) gives the empty template.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -64,6 +66,82 @@ TEST(NumericPicture, FormatsValues) {
       {&kVendorCountPicture, 1000000, stars(7)},
   };
   for (const Case& c : cases) EXPECT_EQ(format_number(c.value, *c.picture), c.expected) << c.value;
+}
+
+// Doubles from 1 up to 10^14 are rounded to their 14 significant digits in
+// integers, without writing their text; the digits must be those of their
+// "%.14g" text, ties going to the even digit as printf's do.
+TEST(NumericPicture, DoublesShowTheDigitsOfTheirFourteenDigitText) {
+  // 14 integer and 13 decimal positions show all 14 digits of any of them.
+  constexpr Picture wide = numeric_picture("##############.#############");
+  auto as_printed = [&](double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.14g", value);
+    int64_t units = 0;
+    int decimals = -1;
+    for (const char* c = text; *c; ++c) {
+      if (*c == '.') {
+        decimals = 0;
+      } else {
+        units = units * 10 + (*c - '0');
+        if (decimals >= 0) ++decimals;
+      }
+    }
+    std::string out(wide.width, ' ');
+    format_scaled_into(out.data(), units, decimals < 0 ? 0 : decimals, wide);
+    return out;
+  };
+  const double ties[] = {12345678901234.5,
+                         12345678901235.5,
+                         99999999999998.5,
+                         1234567890123.25,
+                         1234567890123.75,
+                         1.5,
+                         2.675,
+                         1.005};
+  for (double value : ties) EXPECT_EQ(format_number(value, wide), as_printed(value)) << value;
+  EXPECT_EQ(format_number(99999999999999.5, wide), stars(wide.width));  // rounds up to 10^14
+
+  uint64_t seed = 987654321;
+  for (int i = 0; i < 20000; ++i) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    // A random mantissa at a random binary exponent from 0 to 45 (below 10^14).
+    const uint64_t exponent = 1023 + (seed >> 58) % 46;
+    const double value = std::bit_cast<double>(exponent << 52 | (seed >> 6 & ((uint64_t{1} << 52) - 1)));
+    ASSERT_EQ(format_number(value, wide), as_printed(value)) << value;
+    ASSERT_EQ(format_number(-value / 7, wide), as_printed(value / 7)) << value / 7;
+  }
+}
+
+// Pictures of up to 18 digits are filled in integer arithmetic, wider ones
+// from digit strings: the two must place the same digits. The wide picture
+// has three more integer digits in front of the narrow one's layout, so
+// what fits the narrow one shows alike, three blanks further right.
+TEST(NumericPicture, NarrowAndWidePicturesShowTheSameDigits) {
+  constexpr Picture narrow = numeric_picture("$##,###,###,###,###.##");   // 16 digits
+  constexpr Picture wide = numeric_picture("$#####,###,###,###,###.##");  // 19 digits
+  auto expect_alike = [&](const std::string& in_narrow, const std::string& in_wide) {
+    if (in_narrow == stars(narrow.width)) return;  // too wide for the narrow one
+    ASSERT_EQ(in_wide, "   " + in_narrow);
+  };
+  uint64_t seed = 24680;
+  for (int i = 0; i < 20000; ++i) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    const uint64_t exponent = 1023 + (seed >> 58) % 46;
+    const double value = std::bit_cast<double>(exponent << 52 | (seed >> 6 & ((uint64_t{1} << 52) - 1)));
+    for (double v : {value, value / 1000, value / 1e6})
+      expect_alike(format_number(v, narrow), format_number(v, wide));
+    // Stored decimals: any digits, up to 18 places.
+    const auto units = static_cast<int64_t>(seed >> 7) % 1000000000000000000;
+    const int decimals = static_cast<int>(seed >> 3 & 15) + static_cast<int>(seed & 3);
+    std::string in_narrow(narrow.width, ' ');
+    std::string in_wide(wide.width, ' ');
+    format_scaled_into(in_narrow.data(), units, decimals, narrow);
+    format_scaled_into(in_wide.data(), units, decimals, wide);
+    expect_alike(in_narrow, in_wide);
+  }
+  EXPECT_EQ(format_integer(0, narrow), "                 $0.00");
+  EXPECT_EQ(format_integer(0, wide), "                    $0.00");
 }
 
 TEST(NumericPicture, IntegersAreWrittenExactly) {

@@ -31,6 +31,7 @@ class PictureVariable {
  private:
   const Picture* picture_;
   std::string text_;
+  double magnitude_ = 0;  // what text_ reads back as
   bool negative_ = false;
 };
 
