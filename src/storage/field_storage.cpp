@@ -1,6 +1,7 @@
 #include "storage/field_storage.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -163,10 +164,29 @@ void pack_decimal_scaled(uint8_t* out, int digits, int decimals, int64_t value) 
   if (value < 0 && any) out[0] |= kNegative;
 }
 
+namespace {
+
+// The two digits a byte holds, as a number 0-99 (a nibble above 9 reads as 9,
+// as in digit_at), so that a packed decimal is read a byte at a time.
+constexpr std::array<uint8_t, 256> kDigitPairs = [] {
+  std::array<uint8_t, 256> pairs{};
+  for (int b = 0; b < 256; ++b)
+    pairs[b] = static_cast<uint8_t>(std::min(b >> 4, 9) * 10 + std::min(b & 15, 9));
+  return pairs;
+}();
+
+}  // namespace
+
 int64_t unpack_decimal_scaled(const uint8_t* in, int digits, int decimals) {
   assert(digits + decimals <= kMaxScaledDigits);
-  int64_t value = 0;
-  for (int k = 0; k < digits + decimals; ++k) value = value * 10 + digit_at(in, k);
+  const int n = digits + decimals;
+  if (n <= 0) return 0;
+  // Digit 0 is the low nibble of byte 0 (beside the sign); each later byte
+  // holds two, high nibble first; an even count ends on a high nibble.
+  int64_t value = digit_at(in, 0);
+  const int whole_bytes = (n - 1) / 2;
+  for (int b = 1; b <= whole_bytes; ++b) value = value * 100 + kDigitPairs[in[b]];
+  if ((n - 1) % 2) value = value * 10 + digit_at(in, n - 1);
   return (in[0] & kNegative) ? -value : value;
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace storage {
@@ -86,6 +88,24 @@ TEST(FieldStorage, DecimalReadsBackAsDoubleScaledAndText) {
   pack_decimal_scaled(s.data(), 7, 2, 1234567);
   EXPECT_EQ(s, (Bytes{0x00, 0x01, 0x23, 0x45, 0x67}));
   EXPECT_EQ(unpack_decimal_text(s.data(), 7, 2), "12345.67");
+}
+
+// The scaled value is the number the text shows, for every digit count,
+// odd and even, and for bytes with damaged nibbles (which read as 9).
+TEST(FieldStorage, ScaledValueIsTheNumberOfItsText) {
+  std::mt19937 random(3);
+  for (int total = 1; total <= kMaxScaledDigits; ++total) {
+    for (int round = 0; round < 200; ++round) {
+      const int decimals = static_cast<int>(random() % (total + 1));
+      Bytes b(static_cast<size_t>(total / 2 + 1));
+      for (uint8_t& byte : b) byte = static_cast<uint8_t>(random());
+      if (round % 2) b[0] &= 0x8F;  // half of them keep clean sign bits
+      std::string text = unpack_decimal_text(b.data(), total - decimals, decimals);
+      std::erase(text, '.');
+      EXPECT_EQ(unpack_decimal_scaled(b.data(), total - decimals, decimals), std::stoll(text))
+          << total << " digits, " << decimals << " decimals";
+    }
+  }
 }
 
 // Packing a scaled integer gives the bytes of packing its exact text,
