@@ -35,8 +35,7 @@
 // critical-error prompt above and the stop that follows exactly as without
 // the cache (Retry reads the block again). Flushes and sizes pass through.
 //
-// Safe to use from several threads (the record engine flushes several files
-// at once).
+// Safe to use from several threads: every call takes one lock.
 
 #include <cstddef>
 #include <cstdint>
