@@ -54,14 +54,14 @@ std::string key_file_name(const std::string& data_path, int key_number) {
 
 std::string key_work_file_name(const std::string& key_path) { return replace_extension(key_path, "KTP"); }
 
-// A small write-through cache of node pages, so that stepping through a leaf
-// and the nodes an insert touches cost no repeated reads.
-// Pages read or written lately, each in the slot of its page number modulo
-// the slot count (direct-mapped). The slots grow with the file, up to
-// kMaxSlots, so that the inner levels of a large key stay here while a pass
-// or a batch goes through its leaves; the largest table is one large block
-// (see platform/large_blocks.h). Emptying raises a generation instead of
-// touching every slot.
+// A write-through cache of node pages read or written lately, each in the
+// slot of its page number modulo the slot count (direct-mapped), so that
+// stepping through a leaf and the nodes an insert touches cost no repeated
+// reads. The slots grow with the file, up to kMaxSlots, so that the inner
+// levels of a large key stay here while a pass or a batch goes through its
+// leaves; from one large block of pages on they live in large blocks (see
+// platform/large_blocks.h). Emptying raises a generation instead of touching
+// every slot.
 struct KeyFile::Cache {
   static constexpr size_t kMinSlots = 32;
   static constexpr size_t kSlotsPerBlock = platform::kLargeBlockBytes / kKeyPageSize;
@@ -351,15 +351,6 @@ FindResult KeyFile::locate(const uint8_t* image, uint32_t record, Match match, K
         // highest entry is not below (image, record) holds the place, so
         // the leaves between need no walk.
         int hi = inner_bound(node, image, true);
-        // Most often the place is after every entry of the value (an ADD
-        // gets the highest record number): one look at the last child
-        // with the value settles that without a search.
-        if (lo < hi) {
-          if (holds_place(node.number(hi - 1, es_), level + 1, image, record, match))
-            --hi;
-          else
-            lo = hi;
-        }
         while (lo < hi) {
           int mid = (lo + hi) / 2;
           if (holds_place(node.number(mid, es_), level + 1, image, record, match))
