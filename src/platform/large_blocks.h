@@ -10,6 +10,10 @@
 //   uint8_t* bytes = block.get();
 //
 // Allocation failure throws std::bad_alloc, as new does.
+//
+// A buffer that may grow large (a batch's byte ranges) takes its memory
+// through LargeAllocator: from the size of a large block on, a whole number
+// of blocks, aligned and advised the same way; below it, ordinary memory.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +34,21 @@ class LargeBlock {
 
  private:
   std::unique_ptr<uint8_t, LargeBlockFree> block_;
+};
+
+// Memory for `bytes` bytes as described above, and its release.
+void* allocate_large(size_t bytes);
+void free_large(void* memory, size_t bytes);
+
+template <class T>
+struct LargeAllocator {
+  using value_type = T;
+  LargeAllocator() = default;
+  template <class U>
+  LargeAllocator(const LargeAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(allocate_large(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) { free_large(p, n * sizeof(T)); }
+  friend bool operator==(const LargeAllocator&, const LargeAllocator&) { return true; }
 };
 
 }  // namespace platform

@@ -18,15 +18,20 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/large_blocks.h"
 
 namespace storage {
+
+// The bytes of a range: a batch's ranges run to many MB, so they live in
+// large blocks from that size on.
+using RangeBytes = std::vector<uint8_t, platform::LargeAllocator<uint8_t>>;
 
 // A byte range of one file of a data file's set: 0 the data file, k the key
 // file of key k.
 struct WriteRange {
   uint8_t file = 0;
   uint64_t offset = 0;
-  std::vector<uint8_t> bytes;
+  RangeBytes bytes;
 };
 
 class ChangeRecord {
@@ -56,30 +61,66 @@ class ChangeRecord {
  private:
   class Handle;
 
-  // The bytes a change wrote to one file, as ranges that do not overlap (they
-  // may touch; take() joins those). Beside them: which 512-byte units hold
-  // written bytes, so that a read of a page the change did not write (most
-  // reads) skips the search, and the ranges by their first offset, so that a
-  // page read where it was written is found at once.
+  // The bytes a change wrote to one file. A 512-byte write to a whole
+  // 512-byte unit no other kept byte touches (a key node, written again and
+  // again in a batch) keeps the unit as a loose page: in a slot of large
+  // blocks, found through a hash table by unit number, with no ordered
+  // search and no allocation of its own. Every other write goes into ranges
+  // by offset that do not overlap (they may touch; take() joins those); a
+  // loose page that such a write covers in part joins the ranges first, so
+  // no byte is kept twice. Beside them: which units hold written bytes, so
+  // that a read of a unit the change did not write (most reads) skips every
+  // search, and the ranges by their first offset, so that a range read where
+  // it was written is found at once.
   class Pending {
    public:
-    using Ranges = std::map<uint64_t, std::vector<uint8_t>>;  // offset -> bytes
     static constexpr unsigned kUnitShift = 9;
+    static constexpr size_t kUnit = size_t{1} << kUnitShift;
 
     void put(uint64_t offset, const uint8_t* bytes, size_t count);
     bool touches(uint64_t offset, size_t count) const;
-    // The range that starts at `offset` and holds `count` bytes, or null.
-    const std::vector<uint8_t>* starting_at(uint64_t offset, size_t count) const;
-    Ranges& ranges() { return ranges_; }
-    const Ranges& ranges() const { return ranges_; }
-    bool empty() const { return ranges_.empty(); }
+    // The kept bytes of [offset, offset + count) when one page or range
+    // holds all of them, or null.
+    const uint8_t* holding(uint64_t offset, size_t count) const;
+    // Lays the kept bytes of [offset, offset + count) over `out`, whose first
+    // `have` bytes were read from the file; bytes between the file's end and
+    // kept bytes beyond it become zeros. Returns how many bytes `out` holds.
+    size_t overlay(uint64_t offset, uint8_t* out, size_t count, size_t have) const;
+    // One past the last kept byte (0 when nothing is kept).
+    uint64_t end() const;
+    bool empty() const { return ranges_.empty() && loose_ == 0; }
+    // Appends the kept bytes to `out` as ranges of file `file` in offset
+    // order, touching ones joined, and forgets them.
+    void take(uint8_t file, std::vector<WriteRange>& out);
     void clear();
 
    private:
+    using Ranges = std::map<uint64_t, RangeBytes>;  // offset -> bytes
+    struct LooseEntry {
+      uint64_t unit_plus_one = 0;  // 0: an empty entry
+      uint32_t slot = 0;
+    };
+    static constexpr uint32_t kSmallSlots = 64;  // enough for a single change
+    static constexpr uint32_t kSlotsPerBlock = static_cast<uint32_t>(platform::kLargeBlockBytes / kUnit);
+
     void mark(uint64_t offset, size_t count);
+    bool marked(uint64_t unit) const;
+    void put_range(uint64_t offset, const uint8_t* bytes, size_t count);
+    uint8_t* slot_bytes(uint32_t slot) const;
+    size_t entry_of(uint64_t unit) const;  // the table entry of `unit`, or where it would go
+    uint8_t* loose_page(uint64_t unit) const;
+    uint8_t* add_loose_page(uint64_t unit);
+    void move_to_ranges(uint64_t unit);
+
     Ranges ranges_;
     std::vector<uint64_t> units_;  // a bit per unit
     std::unordered_map<uint64_t, Ranges::iterator> starts_;
+    std::vector<LooseEntry> table_;  // open addressing, a power of two long
+    size_t loose_ = 0;               // loose pages in the table
+    uint32_t slots_used_ = 0;
+    uint64_t loose_end_ = 0;                    // one past the highest loose page ever kept
+    std::vector<uint8_t> small_;                // slots 0 .. kSmallSlots-1
+    std::vector<platform::LargeBlock> blocks_;  // the slots beyond
   };
 
   struct Shared {

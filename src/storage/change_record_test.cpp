@@ -1,12 +1,14 @@
 // The change record against a plain byte model: whatever order writes come
 // in (pages rewritten, slots appended, gaps filled between pages, writes
-// across several kept ranges), reads during the change see the bytes last
+// across several kept ranges and across pages kept whole), reads and the
+// file's size during the change see the bytes last
 // written over the file's, and take() hands over every written byte once, in
 // ranges that neither overlap nor touch.
 #include "storage/change_record.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "platform/memory_files.h"
@@ -52,12 +54,16 @@ TEST(ChangeRecordTest, ReadsAndTakenRangesMatchAModelOfTheWrites) {
       std::copy(bytes.begin(), bytes.end(), model.begin() + static_cast<long>(offset));
       for (size_t i = offset; i < offset + count; ++i) written[i] = true;
 
-      const uint64_t at = rng() % model.size();
-      const size_t want = std::min<size_t>(1 + rng() % 700, model.size() - at);
+      // A page where one may be kept whole, or anything.
+      const bool page = rng() % 2 == 0;
+      const uint64_t at =
+          page ? std::min<uint64_t>((rng() % 12) * 512, model.size() - 1) : rng() % model.size();
+      const size_t want = std::min<size_t>(page ? 512 : 1 + rng() % 700, model.size() - at);
       std::vector<uint8_t> seen(want);
       ASSERT_EQ(file->read_at(at, seen.data(), want).bytes, want);
       ASSERT_TRUE(std::equal(seen.begin(), seen.end(), model.begin() + static_cast<long>(at)))
           << "round " << round << " write " << w;
+      ASSERT_EQ(file->size(error), model.size());
     }
     EXPECT_EQ(disk.size(), 4096u);  // nothing reached the file
 
@@ -75,6 +81,55 @@ TEST(ChangeRecordTest, ReadsAndTakenRangesMatchAModelOfTheWrites) {
     }
     EXPECT_EQ(taken, written) << "round " << round;
   }
+}
+
+// A batch's worth of pages kept whole (thousands, beyond the first slots,
+// the table grown many times, pages spread so that their places in the
+// table collide), then partial writes over some of them, which
+// move those pages into the ranges and out of the table: every other page
+// must still be found, and take() must hand over each byte once.
+TEST(ChangeRecordTest, ManyPagesKeptWholeStayFoundWhenSomeJoinTheRanges) {
+  std::mt19937 rng(11);
+  constexpr size_t kPages = 32768;
+  platform::MemoryFiles files;
+  std::vector<uint8_t>& disk = files.bytes("/mem/F");
+  disk.assign(kPages * 512, 0);
+  ChangeRecord record;
+  int error = 0;
+  auto file = record.wrap(files.open("/mem/F", platform::Access::kReadWrite, error), 2);
+  record.begin();
+
+  std::vector<uint8_t> model = disk;
+  std::vector<bool> written(model.size(), false);
+  auto write = [&](uint64_t offset, size_t count) {
+    std::vector<uint8_t> bytes(count);
+    for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
+    ASSERT_EQ(file->write_at(offset, bytes.data(), count).error, 0);
+    std::copy(bytes.begin(), bytes.end(), model.begin() + static_cast<long>(offset));
+    std::fill(written.begin() + static_cast<long>(offset),
+              written.begin() + static_cast<long>(offset + count), true);
+  };
+  for (int w = 0; w < 8000; ++w) write((rng() % (kPages - 1) + 1) * 512, 512);
+  for (int w = 0; w < 1000; ++w) write(rng() % (model.size() - 600), 1 + rng() % 600);
+
+  std::vector<uint8_t> page(512);
+  for (size_t p = 0; p < kPages; ++p) {
+    ASSERT_EQ(file->read_at(p * 512, page.data(), 512).bytes, 512u);
+    ASSERT_TRUE(std::equal(page.begin(), page.end(), model.begin() + static_cast<long>(p * 512)))
+        << "page " << p;
+  }
+  std::vector<bool> taken(written.size(), false);
+  uint64_t last_end = 0;
+  for (const WriteRange& r : record.take()) {
+    EXPECT_EQ(r.file, 2);
+    EXPECT_TRUE(r.offset > last_end) << "overlapping or touching at " << r.offset;
+    last_end = r.offset + r.bytes.size();
+    ASSERT_TRUE(std::equal(r.bytes.begin(), r.bytes.end(), model.begin() + static_cast<long>(r.offset)));
+    std::fill(taken.begin() + static_cast<long>(r.offset), taken.begin() + static_cast<long>(last_end), true);
+  }
+  EXPECT_EQ(taken, written);
+  EXPECT_TRUE(
+      std::all_of(disk.begin(), disk.end(), [](uint8_t b) { return b == 0; }));  // nothing reached the file
 }
 
 }  // namespace

@@ -45,9 +45,9 @@ class JournalFormatTest : public ::testing::Test {
     return b;
   }
   static std::vector<uint8_t> record(uint64_t sequence, uint8_t fill, uint64_t generation = 7) {
-    return encode_journal_record(generation, sequence,
-                                 {WriteRange{0, 100, std::vector<uint8_t>(10, fill)},
-                                  WriteRange{2, 512, std::vector<uint8_t>(512, fill)}});
+    return encode_journal_record(
+        generation, sequence,
+        {WriteRange{0, 100, RangeBytes(10, fill)}, WriteRange{2, 512, RangeBytes(512, fill)}});
   }
   platform::MemoryFiles files_;
 };
@@ -55,9 +55,9 @@ class JournalFormatTest : public ::testing::Test {
 // Written a buffer at a time, a record is the same bytes as encoded whole,
 // also with a range longer than the buffer and the zeros of a growth step.
 TEST_F(JournalFormatTest, RecordWrittenInPiecesIsTheEncodedRecord) {
-  std::vector<uint8_t> large(3 * 1024 * 1024 + 17);
+  RangeBytes large(3 * 1024 * 1024 + 17);
   for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<uint8_t>(i * 7 + i / 4096);
-  const std::vector<WriteRange> ranges = {WriteRange{0, 100, std::vector<uint8_t>(10, 0xA1)},
+  const std::vector<WriteRange> ranges = {WriteRange{0, 100, RangeBytes(10, 0xA1)},
                                           WriteRange{3, 4096, large}, WriteRange{1, 0, {}}};
   for (uint64_t zeros : {uint64_t{0}, uint64_t{5}, uint64_t{1} << 20}) {
     int error = 0;
@@ -80,7 +80,7 @@ TEST_F(JournalFormatTest, WholeRecordsAreReadAndATornTailIsIgnored) {
   ASSERT_EQ(c.records.size(), 2u);
   EXPECT_EQ(c.records[1][1].file, 2);
   EXPECT_EQ(c.records[1][1].offset, 512u);
-  EXPECT_EQ(c.records[1][1].bytes, std::vector<uint8_t>(512, 0xB2));
+  EXPECT_EQ(c.records[1][1].bytes, RangeBytes(512, 0xB2));
   EXPECT_EQ(c.header.generation, 7u);
 
   // A torn third record: cut short, zeros where it should be, or whole in

@@ -221,6 +221,12 @@ std::unique_ptr<File> PosixFiles::open(const std::string& path, Access access, i
       return nullptr;
     }
   }
+  // A file opened for writing is one of the program's data, key or journal
+  // files, read and written a few hundred bytes at a time all over: the
+  // kernel's read-ahead only fills the page cache with large folios, and a
+  // small write into a large folio costs several times a write into a page
+  // (a 512-byte write measured 16 us against 4 us here). Only advice.
+  if (access != Access::kReadOnly) ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
   return std::make_unique<PosixFile>(path, fd, access != Access::kReadOnly);
 }
 
