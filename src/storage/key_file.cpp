@@ -217,17 +217,24 @@ void KeyFile::io_stop(platform::OsError error, SourcePlace where) const { halt_i
 // ---- Pages ------------------------------------------------------------------
 
 KeyNode KeyFile::read_node(uint32_t page) {
-  if (page == 0 || page > header_.highest_page) halt(kGetNode, kInvalidKeyFile);
-  if (page == header_.root) return root_;
   KeyNode node;
-  if (cache_->find(page, node)) return node;
+  read_node(page, node);
+  return node;
+}
+
+void KeyFile::read_node(uint32_t page, KeyNode& node) {
+  if (page == 0 || page > header_.highest_page) halt(kGetNode, kInvalidKeyFile);
+  if (page == header_.root) {
+    node = root_;
+    return;
+  }
+  if (cache_->find(page, node)) return;
   node.page = page;
   platform::IoResult r = file_->read_at(uint64_t{page} * kKeyPageSize, node.bytes.data(), kKeyPageSize);
   if (r.error) io_stop(as_os_error(r.error));
   if (r.bytes < kKeyPageSize || node.count() > m_) halt(kGetNode, kInvalidKeyFile);
   cache_->fit(header_.highest_page);
   cache_->keep(node);
-  return node;
 }
 
 void KeyFile::write_node(const KeyNode& node) {
@@ -312,7 +319,7 @@ bool KeyFile::holds_place(uint32_t child, int level, const uint8_t* image, uint3
   KeyNode node = read_node(child);
   for (; level < header_.levels; ++level) {
     if (node.count() == 0) return true;  // not a sound tree: the walk from here decides
-    node = read_node(node.number(node.count() - 1, es_));
+    read_node(node.number(node.count() - 1, es_), node);
   }
   if (node.count() == 0) return true;
   const int highest = node.count() - 1;
@@ -360,7 +367,7 @@ FindResult KeyFile::locate(const uint8_t* image, uint32_t record, Match match, K
         }
       }
       if (lo < node.count()) {
-        node = read_node(node.number(lo, es_));
+        read_node(node.number(lo, es_), node);
         break;
       }
       if (node.next() == 0) {
@@ -368,7 +375,7 @@ FindResult KeyFile::locate(const uint8_t* image, uint32_t record, Match match, K
         break;
       }
       if (steps > walk_limit()) halt(kGetNode, kInvalidKeyFile);
-      node = read_node(node.next());
+      read_node(node.next(), node);
     }
   }
   if (!past_end) {
@@ -384,10 +391,10 @@ FindResult KeyFile::locate(const uint8_t* image, uint32_t record, Match match, K
       }
       if (node.next() == 0) break;
       if (steps > walk_limit()) halt(kGetNode, kInvalidKeyFile);
-      node = read_node(node.next());
+      read_node(node.next(), node);
     }
   } else {
-    node = read_node(header_.last_leaf);
+    read_node(header_.last_leaf, node);
   }
   // After the last entry of the last leaf; the position keeps the value sought.
   fill(pos, node, node.count());
@@ -408,7 +415,7 @@ bool KeyFile::locate_after_value(const uint8_t* image, uint32_t record, KeyPosit
   for (int level = 1; level < header_.levels; ++level) {
     const int i = inner_bound(node, image, true);
     if (i == node.count()) return false;
-    node = read_node(node.number(i, es_));
+    read_node(node.number(i, es_), node);
   }
   const int i = inner_bound(node, image, true);  // leaf entries are laid out as inner ones
   if (i == node.count()) return false;
@@ -419,7 +426,7 @@ bool KeyFile::locate_after_value(const uint8_t* image, uint32_t record, KeyPosit
     before = node.image(i - 1, es_);
     before_record = node.number(i - 1, es_);
   } else if (node.prev() != 0) {
-    previous = read_node(node.prev());
+    read_node(node.prev(), previous);
     if (previous.count() == 0) return false;
     before = previous.image(previous.count() - 1, es_);
     before_record = previous.number(previous.count() - 1, es_);
@@ -444,7 +451,7 @@ bool KeyFile::leaf_of_first(KeyNode& leaf) {
   leaf = root_;
   for (int level = 1; level < header_.levels; ++level) {
     if (leaf.count() == 0) return false;
-    leaf = read_node(leaf.number(0, es_));
+    read_node(leaf.number(0, es_), leaf);
   }
   return true;
 }
@@ -503,7 +510,7 @@ bool KeyFile::step_forward(KeyPosition& pos) {
   }
   while (leaf.next() != 0) {
     cross_leaf(pos);
-    leaf = read_node(leaf.next());
+    read_node(leaf.next(), leaf);
     if (leaf.count() > 0) {
       deliver(pos, leaf, 0);
       return true;
@@ -525,7 +532,7 @@ bool KeyFile::step_back(KeyPosition& pos) {
   }
   while (leaf.prev() != 0) {
     cross_leaf(pos);
-    leaf = read_node(leaf.prev());
+    read_node(leaf.prev(), leaf);
     if (leaf.count() > 0) {
       deliver(pos, leaf, leaf.count() - 1);
       return true;

@@ -173,6 +173,7 @@ class KeyFile {
   bool holds_place(uint32_t child, int level, const uint8_t* image, uint32_t record, Match match);
 
   KeyNode read_node(uint32_t page);
+  void read_node(uint32_t page, KeyNode& node);  // the same, into `node`
   void write_node(const KeyNode& node);
   void clear_node(uint32_t page);
   void write_header();
