@@ -255,9 +255,17 @@ void ChangeRecord::Pending::take(uint8_t file, std::vector<WriteRange>& out) {
     for (const LooseEntry& e : table_)
       if (e.unit_plus_one != 0) pages.emplace_back(e.unit_plus_one - 1, e.slot);
   std::sort(pages.begin(), pages.end());
+  // A batch's pages (beyond the small slots) stay where they are: the runs
+  // of pages alone point at them, and the memory goes with the ranges.
+  struct LooseMemory {
+    std::vector<uint8_t> small;
+    std::vector<platform::LargeBlock> blocks;
+  };
+  std::shared_ptr<LooseMemory> held;
+  if (slots_used_ > kSmallSlots) held = std::make_shared<LooseMemory>();
   // Ranges and loose pages, both in offset order, merged into runs of
-  // touching pieces; each run becomes one range, each byte copied once (a
-  // run of a single range is handed over as it is).
+  // touching pieces; each run becomes one range, each byte copied at most
+  // once (a run of a single range is handed over as it is).
   auto range = ranges_.begin();
   size_t page = 0;
   auto page_at = [&](size_t i) { return pages[i].first << kUnitShift; };
@@ -278,9 +286,13 @@ void ChangeRecord::Pending::take(uint8_t file, std::vector<WriteRange>& out) {
         break;
       }
     }
-    WriteRange taken{file, start, {}};
+    WriteRange taken{file, start, {}, {}, {}};
     if (run_page == page && std::next(range) == run_range) {
       taken.bytes = std::move((range++)->second);
+    } else if (held && run_range == range) {
+      taken.pages.reserve(run_page - page);
+      for (; page != run_page; ++page) taken.pages.push_back(slot_bytes(pages[page].second));
+      taken.held = held;
     } else {
       taken.bytes.reserve(stop - start);
       while (range != run_range || page != run_page) {
@@ -295,6 +307,13 @@ void ChangeRecord::Pending::take(uint8_t file, std::vector<WriteRange>& out) {
       }
     }
     out.push_back(std::move(taken));
+  }
+  if (held) {
+    // Moving the vectors moves no page.
+    held->small = std::move(small_);
+    held->blocks = std::move(blocks_);
+    small_.clear();
+    blocks_.clear();
   }
   clear();
 }
@@ -340,10 +359,25 @@ void ChangeRecord::discard() {
 }
 
 int ChangeRecord::write_out(const std::vector<WriteRange>& ranges, std::string& failed_path) const {
+  std::vector<uint8_t>& gather = shared_->gather;
   for (const WriteRange& r : ranges) {
     platform::File* file = inner(r.file);
     if (!file) continue;
-    if (int error = file->write_at(r.offset, r.bytes.data(), r.bytes.size()).error) {
+    int error = 0;
+    if (r.pages.empty()) {
+      error = file->write_at(r.offset, r.bytes.data(), r.bytes.size()).error;
+    } else {
+      // A run of pages goes out a megabyte at a time through one buffer.
+      constexpr size_t kGatherPages = 2048;
+      gather.resize(kGatherPages * kWritePage);
+      for (size_t first = 0; first < r.pages.size() && !error; first += kGatherPages) {
+        const size_t n = std::min(kGatherPages, r.pages.size() - first);
+        for (size_t i = 0; i < n; ++i)
+          std::memcpy(gather.data() + i * kWritePage, r.pages[first + i], kWritePage);
+        error = file->write_at(r.offset + first * kWritePage, gather.data(), n * kWritePage).error;
+      }
+    }
+    if (error) {
       failed_path = file->path();
       return error;
     }

@@ -26,12 +26,30 @@ namespace storage {
 // large blocks from that size on.
 using RangeBytes = std::vector<uint8_t, platform::LargeAllocator<uint8_t>>;
 
+// The unit of the pages a change may keep whole.
+inline constexpr size_t kWritePage = 512;
+
 // A byte range of one file of a data file's set: 0 the data file, k the key
-// file of key k.
+// file of key k. Its bytes are in `bytes`; or, for a run of whole pages a
+// batch wrote, where the batch kept them: page i of the run at pages[i],
+// their memory kept alive by `held` (a batch's pages are not copied again).
 struct WriteRange {
   uint8_t file = 0;
   uint64_t offset = 0;
   RangeBytes bytes;
+  std::vector<const uint8_t*> pages;
+  std::shared_ptr<const void> held;
+
+  uint64_t size() const { return pages.empty() ? bytes.size() : pages.size() * kWritePage; }
+  // Hands the bytes, in order, to piece(bytes, count).
+  template <class Piece>
+  void each_piece(Piece&& piece) const {
+    if (pages.empty()) {
+      piece(bytes.data(), bytes.size());
+    } else {
+      for (const uint8_t* page : pages) piece(page, kWritePage);
+    }
+  }
 };
 
 class ChangeRecord {
@@ -76,6 +94,7 @@ class ChangeRecord {
    public:
     static constexpr unsigned kUnitShift = 9;
     static constexpr size_t kUnit = size_t{1} << kUnitShift;
+    static_assert(kUnit == kWritePage);
 
     void put(uint64_t offset, const uint8_t* bytes, size_t count);
     bool touches(uint64_t offset, size_t count) const;
@@ -90,7 +109,8 @@ class ChangeRecord {
     uint64_t end() const;
     bool empty() const { return ranges_.empty() && loose_ == 0; }
     // Appends the kept bytes to `out` as ranges of file `file` in offset
-    // order, touching ones joined, and forgets them.
+    // order, touching ones joined, and forgets them. A batch's runs of loose
+    // pages are handed over where they are, with the large blocks.
     void take(uint8_t file, std::vector<WriteRange>& out);
     void clear();
 
@@ -126,6 +146,7 @@ class ChangeRecord {
   struct Shared {
     std::vector<Handle*> handles;  // by index; null where none is open
     bool holding = false;
+    std::vector<uint8_t> gather;  // write_out()'s buffer for runs of pages
   };
   std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
 };

@@ -16,6 +16,12 @@
 namespace storage {
 namespace {
 
+std::vector<uint8_t> bytes_of(const WriteRange& r) {
+  std::vector<uint8_t> bytes;
+  r.each_piece([&](const uint8_t* piece, size_t count) { bytes.insert(bytes.end(), piece, piece + count); });
+  return bytes;
+}
+
 TEST(ChangeRecordTest, ReadsAndTakenRangesMatchAModelOfTheWrites) {
   std::mt19937 rng(7);
   for (int round = 0; round < 40; ++round) {
@@ -73,9 +79,10 @@ TEST(ChangeRecordTest, ReadsAndTakenRangesMatchAModelOfTheWrites) {
     for (const WriteRange& r : ranges) {
       EXPECT_EQ(r.file, 1);
       EXPECT_TRUE(r.offset > last_end || (last_end == 0 && r.offset == 0)) << "overlapping or touching";
-      last_end = r.offset + r.bytes.size();
-      for (size_t i = 0; i < r.bytes.size(); ++i) {
-        ASSERT_EQ(r.bytes[i], model[r.offset + i]) << "round " << round << " byte " << r.offset + i;
+      const std::vector<uint8_t> bytes = bytes_of(r);
+      last_end = r.offset + bytes.size();
+      for (size_t i = 0; i < bytes.size(); ++i) {
+        ASSERT_EQ(bytes[i], model[r.offset + i]) << "round " << round << " byte " << r.offset + i;
         taken[r.offset + i] = true;
       }
     }
@@ -87,7 +94,8 @@ TEST(ChangeRecordTest, ReadsAndTakenRangesMatchAModelOfTheWrites) {
 // the table grown many times, pages spread so that their places in the
 // table collide), then partial writes over some of them, which
 // move those pages into the ranges and out of the table: every other page
-// must still be found, and take() must hand over each byte once.
+// must still be found, take() must hand over each byte once, and
+// write_out() must put each where it belongs.
 TEST(ChangeRecordTest, ManyPagesKeptWholeStayFoundWhenSomeJoinTheRanges) {
   std::mt19937 rng(11);
   constexpr size_t kPages = 32768;
@@ -109,8 +117,9 @@ TEST(ChangeRecordTest, ManyPagesKeptWholeStayFoundWhenSomeJoinTheRanges) {
     std::fill(written.begin() + static_cast<long>(offset),
               written.begin() + static_cast<long>(offset + count), true);
   };
+  for (size_t p = 20000; p < 25000; ++p) write(p * 512, 512);  // a run longer than write_out()'s buffer
   for (int w = 0; w < 8000; ++w) write((rng() % (kPages - 1) + 1) * 512, 512);
-  for (int w = 0; w < 1000; ++w) write(rng() % (model.size() - 600), 1 + rng() % 600);
+  for (int w = 0; w < 1000; ++w) write(rng() % (model.size() / 2), 1 + rng() % 600);  // not over the run
 
   std::vector<uint8_t> page(512);
   for (size_t p = 0; p < kPages; ++p) {
@@ -120,16 +129,22 @@ TEST(ChangeRecordTest, ManyPagesKeptWholeStayFoundWhenSomeJoinTheRanges) {
   }
   std::vector<bool> taken(written.size(), false);
   uint64_t last_end = 0;
-  for (const WriteRange& r : record.take()) {
+  const std::vector<WriteRange> ranges = record.take();
+  for (const WriteRange& r : ranges) {
     EXPECT_EQ(r.file, 2);
     EXPECT_TRUE(r.offset > last_end) << "overlapping or touching at " << r.offset;
-    last_end = r.offset + r.bytes.size();
-    ASSERT_TRUE(std::equal(r.bytes.begin(), r.bytes.end(), model.begin() + static_cast<long>(r.offset)));
+    const std::vector<uint8_t> bytes = bytes_of(r);
+    last_end = r.offset + bytes.size();
+    ASSERT_TRUE(std::equal(bytes.begin(), bytes.end(), model.begin() + static_cast<long>(r.offset)));
     std::fill(taken.begin() + static_cast<long>(r.offset), taken.begin() + static_cast<long>(last_end), true);
   }
   EXPECT_EQ(taken, written);
-  EXPECT_TRUE(
-      std::all_of(disk.begin(), disk.end(), [](uint8_t b) { return b == 0; }));  // nothing reached the file
+  // Nothing reached the file before write_out(), and then every byte is where
+  // the batch put it.
+  EXPECT_TRUE(std::all_of(disk.begin(), disk.end(), [](uint8_t b) { return b == 0; }));
+  std::string failed;
+  ASSERT_EQ(record.write_out(ranges, failed), 0);
+  EXPECT_TRUE(disk == model);
 }
 
 }  // namespace

@@ -97,9 +97,9 @@ void emit_record(uint64_t generation, uint64_t sequence, const std::vector<Write
     head.clear();
     head.push_back(r.file);
     put_le(head, r.offset, 8);
-    put_le(head, r.bytes.size(), 4);
+    put_le(head, r.size(), 4);
     put(head.data(), head.size());
-    put(r.bytes.data(), r.bytes.size());
+    r.each_piece(put);
   }
 }
 
@@ -153,7 +153,7 @@ class ChunkWriter {
 
 uint64_t journal_record_length(const std::vector<WriteRange>& ranges) {
   uint64_t length = kRecordHead + 4;
-  for (const WriteRange& r : ranges) length += kRangeHead + r.bytes.size();
+  for (const WriteRange& r : ranges) length += kRangeHead + r.size();
   return length;
 }
 

@@ -45,9 +45,9 @@ class JournalFormatTest : public ::testing::Test {
     return b;
   }
   static std::vector<uint8_t> record(uint64_t sequence, uint8_t fill, uint64_t generation = 7) {
-    return encode_journal_record(
-        generation, sequence,
-        {WriteRange{0, 100, RangeBytes(10, fill)}, WriteRange{2, 512, RangeBytes(512, fill)}});
+    return encode_journal_record(generation, sequence,
+                                 {WriteRange{0, 100, RangeBytes(10, fill), {}, {}},
+                                  WriteRange{2, 512, RangeBytes(512, fill), {}, {}}});
   }
   platform::MemoryFiles files_;
 };
@@ -57,8 +57,8 @@ class JournalFormatTest : public ::testing::Test {
 TEST_F(JournalFormatTest, RecordWrittenInPiecesIsTheEncodedRecord) {
   RangeBytes large(3 * 1024 * 1024 + 17);
   for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<uint8_t>(i * 7 + i / 4096);
-  const std::vector<WriteRange> ranges = {WriteRange{0, 100, RangeBytes(10, 0xA1)},
-                                          WriteRange{3, 4096, large}, WriteRange{1, 0, {}}};
+  const std::vector<WriteRange> ranges = {WriteRange{0, 100, RangeBytes(10, 0xA1), {}, {}},
+                                          WriteRange{3, 4096, large, {}, {}}, WriteRange{1, 0, {}, {}, {}}};
   for (uint64_t zeros : {uint64_t{0}, uint64_t{5}, uint64_t{1} << 20}) {
     int error = 0;
     auto f = files_.open("/mem/W", platform::Access::kCreate, error);
@@ -71,6 +71,29 @@ TEST_F(JournalFormatTest, RecordWrittenInPiecesIsTheEncodedRecord) {
     expected.resize(expected.size() + zeros, 0);
     EXPECT_TRUE(files_.bytes("/mem/W") == expected) << "zeros " << zeros;
   }
+}
+
+// A batch's run of pages, handed over where the batch kept them, is
+// recorded as the same bytes as one range that holds them.
+TEST_F(JournalFormatTest, RunOfPagesIsRecordedAsItsBytes) {
+  std::vector<std::vector<uint8_t>> kept;
+  WriteRange pages{2, 4096, {}, {}, {}};
+  RangeBytes flat;
+  for (uint8_t i = 0; i < 5; ++i) {
+    kept.emplace_back(kWritePage, static_cast<uint8_t>(0x10 + i));
+    kept.back()[i] = 0xEE;
+    flat.insert(flat.end(), kept.back().begin(), kept.back().end());
+  }
+  for (const auto& page : kept) pages.pages.push_back(page.data());
+  const std::vector<WriteRange> as_pages = {WriteRange{0, 100, RangeBytes(10, 1), {}, {}}, pages};
+  const std::vector<WriteRange> as_bytes = {WriteRange{0, 100, RangeBytes(10, 1), {}, {}},
+                                            WriteRange{2, 4096, flat, {}, {}}};
+  EXPECT_EQ(journal_record_length(as_pages), journal_record_length(as_bytes));
+  EXPECT_EQ(encode_journal_record(4, 2, as_pages), encode_journal_record(4, 2, as_bytes));
+  int error = 0;
+  auto f = files_.open("/mem/W", platform::Access::kCreate, error);
+  ASSERT_EQ(write_journal_record(*f, 0, 4, 2, as_pages, 0), 0);
+  EXPECT_EQ(files_.bytes("/mem/W"), encode_journal_record(4, 2, as_bytes));
 }
 
 TEST_F(JournalFormatTest, WholeRecordsAreReadAndATornTailIsIgnored) {
