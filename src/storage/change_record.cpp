@@ -255,14 +255,16 @@ void ChangeRecord::Pending::take(uint8_t file, std::vector<WriteRange>& out) {
     for (const LooseEntry& e : table_)
       if (e.unit_plus_one != 0) pages.emplace_back(e.unit_plus_one - 1, e.slot);
   std::sort(pages.begin(), pages.end());
-  // A batch's pages (beyond the small slots) stay where they are: the runs
-  // of pages alone point at them, and the memory goes with the ranges.
+  // A batch's pages (a large block's worth or more) stay where they are: the
+  // runs of pages alone point at them, and the memory goes with the ranges,
+  // which keep it until the next checkpoint. A smaller change is copied, so
+  // that a long run of single changes never keeps a block each.
   struct LooseMemory {
     std::vector<uint8_t> small;
     std::vector<platform::LargeBlock> blocks;
   };
   std::shared_ptr<LooseMemory> held;
-  if (slots_used_ > kSmallSlots) held = std::make_shared<LooseMemory>();
+  if (slots_used_ >= kSmallSlots + kSlotsPerBlock) held = std::make_shared<LooseMemory>();
   // Ranges and loose pages, both in offset order, merged into runs of
   // touching pieces; each run becomes one range, each byte copied at most
   // once (a run of a single range is handed over as it is).

@@ -120,7 +120,7 @@ class ChangeRecord {
       uint64_t unit_plus_one = 0;  // 0: an empty entry
       uint32_t slot = 0;
     };
-    static constexpr uint32_t kSmallSlots = 64;  // enough for a single change
+    static constexpr uint32_t kSmallSlots = 256;  // enough for nearly every single change
     static constexpr uint32_t kSlotsPerBlock = static_cast<uint32_t>(platform::kLargeBlockBytes / kUnit);
 
     void mark(uint64_t offset, size_t count);
