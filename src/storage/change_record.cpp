@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "storage/chunk_writer.h"
+
 namespace storage {
 
 class ChangeRecord::Handle : public platform::File {
@@ -84,9 +86,13 @@ uint8_t* ChangeRecord::Pending::slot_bytes(uint32_t slot) const {
   return blocks_[slot / kSlotsPerBlock].get() + size_t{slot % kSlotsPerBlock} * kUnit;
 }
 
+size_t ChangeRecord::Pending::home_of(uint64_t unit) const {
+  return static_cast<size_t>((unit * 0x9E3779B97F4A7C15u) >> 32) & (table_.size() - 1);
+}
+
 size_t ChangeRecord::Pending::entry_of(uint64_t unit) const {
   const size_t mask = table_.size() - 1;
-  size_t i = static_cast<size_t>((unit * 0x9E3779B97F4A7C15u) >> 32) & mask;
+  size_t i = home_of(unit);
   while (table_[i].unit_plus_one != 0 && table_[i].unit_plus_one != unit + 1) i = (i + 1) & mask;
   return i;
 }
@@ -124,8 +130,7 @@ void ChangeRecord::Pending::move_to_ranges(uint64_t unit) {
   // back into it where their search would otherwise stop short.
   const size_t mask = table_.size() - 1;
   for (size_t j = (i + 1) & mask; table_[j].unit_plus_one != 0; j = (j + 1) & mask) {
-    const size_t home =
-        static_cast<size_t>(((table_[j].unit_plus_one - 1) * 0x9E3779B97F4A7C15u) >> 32) & mask;
+    const size_t home = home_of(table_[j].unit_plus_one - 1);
     if (((j - home) & mask) >= ((j - i) & mask)) {
       table_[i] = table_[j];
       i = j;
@@ -314,8 +319,7 @@ void ChangeRecord::Pending::take(uint8_t file, std::vector<WriteRange>& out) {
     // Moving the vectors moves no page.
     held->small = std::move(small_);
     held->blocks = std::move(blocks_);
-    small_.clear();
-    blocks_.clear();
+    small_.clear();  // the next change takes new small slots; clear() empties blocks_
   }
   clear();
 }
@@ -361,7 +365,6 @@ void ChangeRecord::discard() {
 }
 
 int ChangeRecord::write_out(const std::vector<WriteRange>& ranges, std::string& failed_path) const {
-  std::vector<uint8_t>& gather = shared_->gather;
   for (const WriteRange& r : ranges) {
     platform::File* file = inner(r.file);
     if (!file) continue;
@@ -370,14 +373,9 @@ int ChangeRecord::write_out(const std::vector<WriteRange>& ranges, std::string& 
       error = file->write_at(r.offset, r.bytes.data(), r.bytes.size()).error;
     } else {
       // A run of pages goes out a megabyte at a time through one buffer.
-      constexpr size_t kGatherPages = 2048;
-      gather.resize(kGatherPages * kWritePage);
-      for (size_t first = 0; first < r.pages.size() && !error; first += kGatherPages) {
-        const size_t n = std::min(kGatherPages, r.pages.size() - first);
-        for (size_t i = 0; i < n; ++i)
-          std::memcpy(gather.data() + i * kWritePage, r.pages[first + i], kWritePage);
-        error = file->write_at(r.offset + first * kWritePage, gather.data(), n * kWritePage).error;
-      }
+      ChunkWriter out(*file, r.offset, shared_->gather, false);
+      r.each_piece([&out](const uint8_t* bytes, size_t count) { out.put(bytes, count); });
+      error = out.finish();
     }
     if (error) {
       failed_path = file->path();

@@ -127,6 +127,7 @@ class ChangeRecord {
     bool marked(uint64_t unit) const;
     void put_range(uint64_t offset, const uint8_t* bytes, size_t count);
     uint8_t* slot_bytes(uint32_t slot) const;
+    size_t home_of(uint64_t unit) const;   // where the search for `unit` starts
     size_t entry_of(uint64_t unit) const;  // the table entry of `unit`, or where it would go
     uint8_t* loose_page(uint64_t unit) const;
     uint8_t* add_loose_page(uint64_t unit);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "storage/chunk_writer.h"
 #include "storage/crc32c.h"
 
 namespace storage {
@@ -103,52 +104,6 @@ void emit_record(uint64_t generation, uint64_t sequence, const std::vector<Write
   }
 }
 
-// Bytes gathered into a buffer of kChunk and written out whenever it fills,
-// with the checksum of everything handed so far.
-class ChunkWriter {
- public:
-  static constexpr size_t kChunk = size_t{1} << 20;
-  ChunkWriter(platform::File& file, uint64_t offset) : file_(file), offset_(offset) {
-    buffer_.reserve(kChunk);
-  }
-
-  void put(const uint8_t* bytes, size_t count) {
-    while (count > 0 && error_ == 0) {
-      const size_t n = std::min(count, kChunk - buffer_.size());
-      buffer_.insert(buffer_.end(), bytes, bytes + n);
-      crc_ = crc32c(bytes, n, crc_);
-      bytes += n;
-      count -= n;
-      if (buffer_.size() == kChunk) write_out();
-    }
-  }
-  void put_zeros(uint64_t count) {
-    static const std::vector<uint8_t> zeros(kChunk, 0);
-    while (count > 0 && error_ == 0) {
-      const size_t n = static_cast<size_t>(std::min<uint64_t>(count, kChunk));
-      put(zeros.data(), n);
-      count -= n;
-    }
-  }
-  uint32_t crc() const { return crc_; }
-  int finish() {
-    if (!buffer_.empty()) write_out();
-    return error_;
-  }
-
- private:
-  void write_out() {
-    if (error_ == 0) error_ = file_.write_at(offset_, buffer_.data(), buffer_.size()).error;
-    offset_ += buffer_.size();
-    buffer_.clear();
-  }
-  platform::File& file_;
-  uint64_t offset_;
-  std::vector<uint8_t> buffer_;
-  uint32_t crc_ = 0;
-  int error_ = 0;
-};
-
 }  // namespace
 
 uint64_t journal_record_length(const std::vector<WriteRange>& ranges) {
@@ -169,7 +124,8 @@ std::vector<uint8_t> encode_journal_record(uint64_t generation, uint64_t sequenc
 
 int write_journal_record(platform::File& file, uint64_t offset, uint64_t generation, uint64_t sequence,
                          const std::vector<WriteRange>& ranges, uint64_t zeros) {
-  ChunkWriter out(file, offset);
+  std::vector<uint8_t> buffer;
+  ChunkWriter out(file, offset, buffer, true);
   emit_record(generation, sequence, ranges,
               [&out](const uint8_t* bytes, size_t count) { out.put(bytes, count); });
   std::vector<uint8_t> crc;
