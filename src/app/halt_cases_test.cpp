@@ -298,12 +298,14 @@ TEST_F(FailingDiskTest, DiskFullOnTheDataFileHaltsNamingTheFile) {
   EXPECT_FALSE(prompt());  // a full disk is not put to the operator
   EXPECT_FALSE(any_data_file_open());
 
-  // The files still open at the next start, without the category.
+  // The files still open at the next start. The journal had taken the
+  // change before the data file refused it, so the next start finishes it:
+  // the category is there whole.
   faulty.clear();
   grids.clear();
   keyboard.add({k::kEsc});
   EXPECT_EQ(run_program(STARTUP).exit_code, 0);
-  EXPECT_FALSE(tools_stored());
+  EXPECT_TRUE(tools_stored());
 }
 
 TEST_F(FailingDiskTest, GeneralFailureAsksTheOperatorRetryStoresAbortEndsWith255) {

@@ -209,10 +209,15 @@ void close_file(OpenFile& of) {
     // Changes of a batch that was never committed are dropped.
     of.change->discard();
     bool clean = false;
-    try {
-      clean = checkpoint(of, false);
-    } catch (const platform::ProgramAbort&) {
-      // The operator ends the program: the journal stays for the next start.
+    // After a stop in the middle of a change's writes to the files, a
+    // checkpoint would empty the journal of the one record that can finish
+    // them: the journal keeps it, and the next start replays it.
+    if (!of.writing_out) {
+      try {
+        clean = checkpoint(of, false);
+      } catch (const platform::ProgramAbort&) {
+        // The operator ends the program: the journal stays for the next start.
+      }
     }
     remove = clean && !of.interrupted && !of.failed;
     if (!remove && of.journal) {
@@ -295,6 +300,7 @@ void commit(OpenFile& of) {
   // middle of these writes leaves them half done until the journal replays.
   const bool was = of.interrupted;
   of.interrupted = true;
+  of.writing_out = true;
   {
     std::string failed_path;
     platform::RetryRewrite again([&] {
@@ -304,6 +310,7 @@ void commit(OpenFile& of) {
     if (int e = of.change->write_out(ranges, failed_path)) halt_io(failed_path, as_os_error(e));
   }
   of.interrupted = was;
+  of.writing_out = false;
   of.unflushed.push_back(std::move(ranges));
   if (of.failed && !of.rekey_written) {
     // From now on the journal asks for a rebuild, whatever happens next.

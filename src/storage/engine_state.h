@@ -67,6 +67,9 @@ struct OpenFile {
   bool marked = false;       // this run created the journal
   bool interrupted = false;  // a change stopped in its middle: rebuild at the next start
   bool failed = false;       // a write or flush failed in this run: rebuild at the next start
+  // A change's ranges are going out to the files: a stop now leaves them half
+  // written, and only the journal's record can finish them.
+  bool writing_out = false;
   // The writes of the change (or batch) in progress, held back until the
   // journal has them.
   std::unique_ptr<ChangeRecord> change = std::make_unique<ChangeRecord>();

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/faulty_files.h"
+#include "storage/batch.h"
 #include "storage/engine_test_support.h"
 
 namespace storage::engine_test {
@@ -175,6 +176,24 @@ TEST_F(RecordFaultTest, DiskFullInTheKeysIsRecovered) {
   EXPECT_EQ(stop.code, platform::kDiskFull);
   EXPECT_EQ(stop.text, "/mem/INVENTRY.K03 :39");
   ASSERT_NO_FATAL_FAILURE(expect_recovered("disk full", true));
+}
+
+// A batch whose commit stops while its ranges go out to the files (the disk
+// fills after the data file's header): its record is whole in the journal,
+// so the next start replays it and the whole batch is there.
+TEST_F(RecordFaultTest, BatchStoppedWhileGoingOutIsReplayedWhole) {
+  ASSERT_NO_FATAL_FAILURE(prepare(Op::kAdd));
+  begin_batch();
+  for (long n = 200; n < 260; ++n) {
+    fill_product(n);
+    ASSERT_EQ(ADD(INVENTRY), 0);
+    committed_[n] = bytes_of(buffer(INVENTRY));
+  }
+  faulty_.disk_full_after(kHeaderLength, "INVENTRY.DAT");
+  ProgramHalt stop = stop_of([] { commit_batch(); });
+  EXPECT_EQ(stop.code, platform::kDiskFull);
+  EXPECT_EQ(stop.text, "/mem/INVENTRY.DAT :39");
+  ASSERT_NO_FATAL_FAILURE(expect_recovered("batch", true));
 }
 
 // Key files left behind by a run that ended between the data write and the
