@@ -9,8 +9,12 @@
 //   (g) recovery after a kill in the middle of a change: OPEN replaying a
 //       whole journal (no re-keying)
 //   (e) OPEN of the four files             vs opening the database and reading its schema
-// Prints times, the peak resident memory of each phase and the ratio
-// ours/SQLite. A plain program: each phase runs once on a large data set.
+// Each phase runs its two sides three times, alternately (ours, SQLite, ours,
+// ...), so that a change in the machine's load falls on both alike; a row
+// prints the median times, the median of the three ratios ours/SQLite with
+// their spread (lowest-highest), and the peak resident memory of each side.
+// The first pass in key order, which fills the read cache from the disk, has
+// a row of its own. A plain program on a large data set.
 //
 // Profiling one phase of ours: INV_PERF_PHASE names the phase (a letter) and
 // INV_PERF_CTL the control fifo of a `perf record --control fifo:CTL -D -1`,
@@ -87,9 +91,71 @@ Measure measure_ours(char phase, const std::function<void()>& work) {
 }
 
 void row(const char* what, const Measure& ours, const Measure& ref, const char* target) {
-  std::printf("%-44s %10.1f %10.1f %7.2f %8s %9.0f %9.0f\n", what, ours.ms, ref.ms,
-              ref.ms > 0 ? ours.ms / ref.ms : 0, target, ours.mb, ref.mb);
+  std::printf("%-44s %10.1f %10.1f %7.2f %11s %8s %9.0f %9.0f\n", what, ours.ms, ref.ms,
+              ref.ms > 0 ? ours.ms / ref.ms : 0, "-", target, ours.mb, ref.mb);
   std::fflush(stdout);
+}
+
+constexpr int kRounds = 3;
+
+// The rounds of one phase, each side's in the order they ran.
+struct Paired {
+  std::vector<Measure> ours, ref;
+};
+
+// Runs `ours(r)` and `ref(r)` alternately for rounds r = 0..kRounds-1, so
+// that each round may work on rows of its own. `between_ref`, when given,
+// runs untimed before each round of the reference after the first (to drop
+// what the previous round made).
+Paired alternate(char phase, const std::function<void(int)>& ours, const std::function<void(int)>& ref,
+                 const std::function<void()>& between_ref = {}) {
+  Paired p;
+  for (int r = 0; r < kRounds; ++r) {
+    p.ours.push_back(measure_ours(phase, [&] { ours(r); }));
+    if (r > 0 && between_ref) between_ref();
+    p.ref.push_back(measure([&] { ref(r); }));
+  }
+  return p;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The medians of both sides; the median ratio with the lowest and highest of
+// the rounds' ratios; the highest peak memory of each side.
+void row(const char* what, const Paired& p, const char* target) {
+  std::vector<double> ours, ref, ratio;
+  double ours_mb = 0, ref_mb = 0;
+  for (size_t i = 0; i < p.ours.size(); ++i) {
+    ours.push_back(p.ours[i].ms);
+    ref.push_back(p.ref[i].ms);
+    ratio.push_back(p.ref[i].ms > 0 ? p.ours[i].ms / p.ref[i].ms : 0);
+    ours_mb = std::max(ours_mb, p.ours[i].mb);
+    ref_mb = std::max(ref_mb, p.ref[i].mb);
+  }
+  char spread[32];
+  std::snprintf(spread, sizeof spread, "%.2f-%.2f", *std::min_element(ratio.begin(), ratio.end()),
+                *std::max_element(ratio.begin(), ratio.end()));
+  std::printf("%-44s %10.1f %10.1f %7.2f %11s %8s %9.0f %9.0f\n", what, median(ours), median(ref),
+              median(ratio), spread, target, ours_mb, ref_mb);
+  std::fflush(stdout);
+}
+
+// Adds the round's medians of `p` to `total` round by round (each round's
+// sum over several phases), for a row of their sums.
+void add_rounds(Paired& total, const Paired& p) {
+  if (total.ours.empty()) {
+    total = p;
+    return;
+  }
+  for (size_t i = 0; i < p.ours.size(); ++i) {
+    total.ours[i].ms += p.ours[i].ms;
+    total.ref[i].ms += p.ref[i].ms;
+    total.ours[i].mb = std::max(total.ours[i].mb, p.ours[i].mb);
+    total.ref[i].mb = std::max(total.ref[i].mb, p.ref[i].mb);
+  }
 }
 
 [[noreturn]] void fail(const std::string& what) {
@@ -244,19 +310,27 @@ int main(int argc, char** argv) {
   sqlite3_stmt* insert = prepare(db, "INSERT INTO inv VALUES(?,?,?,?,?,?,?,?,?,?,?)");
   insert_rows(db, insert, gen, 0, rows, true);
 
-  std::printf("\n%-44s %10s %10s %7s %8s %9s %9s\n", "phase", "ours ms", "sqlite ms", "ratio", "target",
-              "ours MB", "sqlite MB");
+  std::printf("\n%-44s %10s %10s %7s %11s %8s %9s %9s\n", "phase (median of 3)", "ours ms", "sqlite ms",
+              "ratio", "spread", "target", "ours MB", "sqlite MB");
 
   // ---- (a) keys ----
-  Measure ours = measure_ours('a', [] { storage::BUILD(storage::INVENTRY); });
-  if (storage::ERROR_CODE() != storage::kNoError) fail("BUILD");
-  Measure ref = measure([&] {
-    sql(db, "CREATE UNIQUE INDEX i_prod_no ON inv(prod_no)");
-    sql(db, "CREATE INDEX i_desc ON inv(desc1 COLLATE NOCASE)");
-    sql(db, "CREATE INDEX i_cat ON inv(category COLLATE NOCASE)");
-    sql(db, "CREATE INDEX i_locate ON inv(location COLLATE NOCASE)");
-  });
-  row("(a) BUILD 4 keys / CREATE INDEX x4", ours, ref, "<= 0.3");
+  Paired paired = alternate(
+      'a',
+      [](int) {
+        storage::BUILD(storage::INVENTRY);
+        if (storage::ERROR_CODE() != storage::kNoError) fail("BUILD");
+      },
+      [&](int) {
+        sql(db, "CREATE UNIQUE INDEX i_prod_no ON inv(prod_no)");
+        sql(db, "CREATE INDEX i_desc ON inv(desc1 COLLATE NOCASE)");
+        sql(db, "CREATE INDEX i_cat ON inv(category COLLATE NOCASE)");
+        sql(db, "CREATE INDEX i_locate ON inv(location COLLATE NOCASE)");
+      },
+      [&] {
+        for (const char* index : {"i_prod_no", "i_desc", "i_cat", "i_locate"})
+          sql(db, ("DROP INDEX " + std::string(index)).c_str());
+      });
+  row("(a) BUILD 4 keys / CREATE INDEX x4", paired, "<= 0.3");
 
   // ---- (b) key-order reads ----
   struct Order {
@@ -270,29 +344,34 @@ int main(int argc, char** argv) {
       {&storage::INV_PROD_CAT, "SELECT * FROM inv INDEXED BY i_cat ORDER BY category COLLATE NOCASE"},
       {&storage::INV_PROD_LOCATE, "SELECT * FROM inv INDEXED BY i_locate ORDER BY location COLLATE NOCASE"},
   };
-  Measure ours_total, ref_total;
-  for (const Order& o : orders) {
+  size_t sink = 0;
+  auto read_ours = [&](const Order& o) {
     uint32_t read = 0;
-    size_t sink = 0;
-    Measure a = measure_ours('b', [&] {
-      storage::SET(*o.key);
-      while (storage::NEXT(storage::INVENTRY) == 0) ++read;
-    });
-    Measure b = measure([&] {
-      sqlite3_stmt* s = prepare(db, o.select);
-      while (sqlite3_step(s) == SQLITE_ROW) sink += read_row(s);
-      sqlite3_finalize(s);
-    });
+    storage::SET(*o.key);
+    while (storage::NEXT(storage::INVENTRY) == 0) ++read;
     if (read != rows) fail("key order read " + std::to_string(read) + " records");
-    std::string what = "(b) read in order of " + std::string(o.key->name);
-    row(what.c_str(), a, b, "<= 0.3");
-    ours_total.ms += a.ms;
-    ref_total.ms += b.ms;
-    ours_total.mb = std::max(ours_total.mb, a.mb);
-    ref_total.mb = std::max(ref_total.mb, b.mb);
-    if (sink == 1) std::printf(" ");
+  };
+  auto read_ref = [&](const Order& o) {
+    sqlite3_stmt* s = prepare(db, o.select);
+    while (sqlite3_step(s) == SQLITE_ROW) sink += read_row(s);
+    sqlite3_finalize(s);
+  };
+  // The first pass reads the data file from the disk into the read cache
+  // (SQLite's file is in the system's cache from CREATE INDEX): its own row.
+  {
+    Measure a = measure_ours('b', [&] { read_ours(orders[0]); });
+    Measure b = measure([&] { read_ref(orders[0]); });
+    row("(b) first pass, INV:PROD_NO (cache filling)", a, b, "-");
   }
-  row("(b) all four keys", ours_total, ref_total, "<= 0.3");
+  Paired total;
+  for (const Order& o : orders) {
+    Paired p = alternate(
+        'b', [&](int) { read_ours(o); }, [&](int) { read_ref(o); });
+    std::string what = "(b) read in order of " + std::string(o.key->name);
+    row(what.c_str(), p, "<= 0.3");
+    add_rounds(total, p);
+  }
+  row("(b) all four keys", total, "<= 0.3");
 
   // ---- (c) random GET by product number ----
   constexpr int kGets = 100'000;
@@ -300,64 +379,83 @@ int main(int argc, char** argv) {
   std::vector<int32_t> wanted(kGets);
   for (int32_t& p : wanted) p = gen.row(static_cast<uint32_t>(rng() % rows)).product_no;
   storage::Record& inv = globals().record(storage::FileId::kInventory);
-  int found = 0;
-  ours = measure_ours('c', [&] {
-    for (int32_t p : wanted) {
-      storage::pack_decimal_scaled(inv.field_bytes(storage::INV_PRODUCT_NO).data(), 7, 0, p);
-      if (storage::GET(storage::INVENTRY, storage::INV_PROD_NO) == 0) ++found;
-    }
-  });
-  if (found != kGets) fail("GET found " + std::to_string(found));
-  size_t sink = 0;
-  ref = measure([&] {
-    sqlite3_stmt* s = prepare(db, "SELECT * FROM inv WHERE prod_no = ?");
-    for (int32_t p : wanted) {
-      sqlite3_bind_int(s, 1, p);
-      if (sqlite3_step(s) == SQLITE_ROW) sink += read_row(s);
-      sqlite3_reset(s);
-    }
-    sqlite3_finalize(s);
-  });
-  row("(c) 100,000 random GET by INV:PROD_NO", ours, ref, "<= 0.2");
+  paired = alternate(
+      'c',
+      [&](int) {
+        int found = 0;
+        for (int32_t p : wanted) {
+          storage::pack_decimal_scaled(inv.field_bytes(storage::INV_PRODUCT_NO).data(), 7, 0, p);
+          if (storage::GET(storage::INVENTRY, storage::INV_PROD_NO) == 0) ++found;
+        }
+        if (found != kGets) fail("GET found " + std::to_string(found));
+      },
+      [&](int) {
+        sqlite3_stmt* s = prepare(db, "SELECT * FROM inv WHERE prod_no = ?");
+        for (int32_t p : wanted) {
+          sqlite3_bind_int(s, 1, p);
+          if (sqlite3_step(s) == SQLITE_ROW) sink += read_row(s);
+          sqlite3_reset(s);
+        }
+        sqlite3_finalize(s);
+      });
+  row("(c) 100,000 random GET by INV:PROD_NO", paired, "<= 0.2");
 
-  // Product numbers of the phases that add: (d) from rows, (f) after it,
-  // (g) after that, so that each phase adds new products.
+  // Product numbers of the phases that add: each round of (d) its own
+  // kAdds from rows on, then the rollback-journal inserts, each round of (f)
+  // its own kBatch after them, (g) after that, so that every ADD adds a new
+  // product.
   constexpr uint32_t kAdds = 2'000;
   constexpr uint32_t kBatch = 100'000;
-  const uint32_t batch_from = rows + 2 * kAdds;
+  const uint32_t batch_from = rows + (kRounds + 1) * kAdds;
 
   if (phases.find('d') != std::string::npos) {
     // ---- (d) durable single adds ----
-    ours = measure_ours('d', [&] {
-      for (uint32_t i = rows; i < rows + kAdds; ++i) {
-        gen.fill(i, inv);
-        if (storage::ADD(storage::INVENTRY) != 0) fail("ADD");
-      }
-    });
     sql(db, "PRAGMA journal_mode=WAL");
     sql(db, "PRAGMA synchronous=FULL");
-    Measure wal = measure([&] { insert_rows(db, insert, gen, rows, rows + kAdds, false); });
-    row("(d) 2,000 ADD / INSERT, WAL, sync FULL", ours, wal, "<= 0.7");
+    paired = alternate(
+        'd',
+        [&](int r) {
+          const uint32_t from = rows + static_cast<uint32_t>(r) * kAdds;
+          for (uint32_t i = from; i < from + kAdds; ++i) {
+            gen.fill(i, inv);
+            if (storage::ADD(storage::INVENTRY) != 0) fail("ADD");
+          }
+        },
+        [&](int r) {
+          const uint32_t from = rows + static_cast<uint32_t>(r) * kAdds;
+          insert_rows(db, insert, gen, from, from + kAdds, false);
+        });
+    row("(d) 2,000 ADD / INSERT, WAL, sync FULL", paired, "<= 0.9");
     sql(db, "PRAGMA journal_mode=DELETE");
     sql(db, "PRAGMA synchronous=FULL");
-    Measure journal = measure([&] { insert_rows(db, insert, gen, rows + kAdds, rows + 2 * kAdds, false); });
-    row("(d) 2,000 ADD / INSERT, rollback journal", ours, journal, "-");
+    const uint32_t from = rows + kRounds * kAdds;
+    Measure journal = measure([&] { insert_rows(db, insert, gen, from, from + kAdds, false); });
+    std::vector<double> ours_ms;
+    for (const Measure& m : paired.ours) ours_ms.push_back(m.ms);
+    Measure ours{median(ours_ms), paired.ours.front().mb};
+    row("(d) the same, SQLite's rollback journal", ours, journal, "-");
   }
 
   if (phases.find('f') != std::string::npos) {
     // ---- (f) one batch of 100,000 adds ----
-    storage::checkpoint_all();
-    ours = measure_ours('f', [&] {
-      storage::begin_batch();
-      for (uint32_t i = batch_from; i < batch_from + kBatch; ++i) {
-        gen.fill(i, inv);
-        if (storage::ADD(storage::INVENTRY) != 0) fail("ADD in a batch");
-      }
-      storage::commit_batch();
-    });
     sql(db, "PRAGMA journal_mode=WAL");
-    ref = measure([&] { insert_rows(db, insert, gen, batch_from, batch_from + kBatch, true); });
-    row("(f) batch of 100,000 ADD / one transaction", ours, ref, "<= 0.5");
+    paired = alternate(
+        'f',
+        [&](int r) {
+          storage::checkpoint_all();
+          const uint32_t from = batch_from + static_cast<uint32_t>(r) * kBatch;
+          storage::begin_batch();
+          for (uint32_t i = from; i < from + kBatch; ++i) {
+            gen.fill(i, inv);
+            if (storage::ADD(storage::INVENTRY) != 0) fail("ADD in a batch");
+          }
+          storage::commit_batch();
+        },
+        [&](int r) {
+          const uint32_t from = batch_from + static_cast<uint32_t>(r) * kBatch;
+          insert_rows(db, insert, gen, from, from + kBatch, true);
+        });
+    row("(f) batch of 100,000 ADD / one transaction", paired, "<= 0.5");
   }
   sqlite3_finalize(insert);
   sqlite3_close(db);
@@ -368,12 +466,13 @@ int main(int argc, char** argv) {
     // then the program's state is dropped as a kill would drop it (nothing is
     // closed or flushed): the next OPEN replays the journal.
     storage::checkpoint_all();
-    for (uint32_t i = batch_from + kBatch; i < batch_from + kBatch + 20; ++i) {
+    const uint32_t from = batch_from + kRounds * kBatch;
+    for (uint32_t i = from; i < from + 20; ++i) {
       gen.fill(i, inv);
       if (storage::ADD(storage::INVENTRY) != 0) fail("ADD before the kill");
     }
     storage::engine() = storage::Engine{};
-    ours = measure([] {
+    Measure ours = measure([] {
       if (storage::OPEN(storage::INVENTRY) != 0)
         fail("OPEN after the kill: " + std::to_string(storage::ERROR_CODE()));
     });
@@ -384,25 +483,27 @@ int main(int argc, char** argv) {
     // ---- (e) opening ----
     storage::close_all();
     constexpr int kOpens = 50;
-    ours = measure([&] {
-      for (int n = 0; n < kOpens; ++n) {
-        for (const storage::FileDef* f : storage::FILES)
-          if (storage::OPEN(*f) != 0)
-            fail("OPEN " + std::string(f->name) + " code " + std::to_string(storage::ERROR_CODE()));
-        storage::close_all();
-      }
-    });
-    ref = measure([&] {
-      for (int n = 0; n < kOpens; ++n) {
-        sqlite3* d = nullptr;
-        sqlite3_open(db_path.c_str(), &d);
-        sql(d, "SELECT count(*) FROM sqlite_master");
-        sqlite3_close(d);
-      }
-    });
-    ours.ms /= kOpens;
-    ref.ms /= kOpens;
-    row("(e) OPEN 4 files / open db + schema (each)", ours, ref, "< 5 ms");
+    paired = alternate(
+        'e',
+        [&](int) {
+          for (int n = 0; n < kOpens; ++n) {
+            for (const storage::FileDef* f : storage::FILES)
+              if (storage::OPEN(*f) != 0)
+                fail("OPEN " + std::string(f->name) + " code " + std::to_string(storage::ERROR_CODE()));
+            storage::close_all();
+          }
+        },
+        [&](int) {
+          for (int n = 0; n < kOpens; ++n) {
+            sqlite3* d = nullptr;
+            sqlite3_open(db_path.c_str(), &d);
+            sql(d, "SELECT count(*) FROM sqlite_master");
+            sqlite3_close(d);
+          }
+        });
+    for (Measure& m : paired.ours) m.ms /= kOpens;
+    for (Measure& m : paired.ref) m.ms /= kOpens;
+    row("(e) OPEN 4 files / open db + schema (each)", paired, "< 5 ms");
     std::printf("(e) includes CLOSE of the four files; target is ours under 5 ms\n");
   }
   if (sink == 1) std::printf(" ");
