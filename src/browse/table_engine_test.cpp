@@ -496,7 +496,9 @@ TEST_F(TableTest, AStaleRowInAReadOnlyCopyIsRefusedNotSwappedForAnother) {
     EXPECT_FALSE(form_open);
     EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(text_at(last, 25, 1, 80), kNotAvailable);
-    for (int column = 1; column <= 80; ++column) EXPECT_EQ(attribute_at(last, 25, column), 0x70) << column;
+    int black_on_gray = 0;
+    for (int column = 1; column <= 80; ++column) black_on_gray += attribute_at(last, 25, column) == 0x70;
+    EXPECT_EQ(black_on_gray, 80);
     EXPECT_EQ(rows(last), c.page);
     EXPECT_EQ(bar(last), c.bar);
     EXPECT_EQ(storage::globals().ACTION, c.action);
