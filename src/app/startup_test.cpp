@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -175,6 +177,63 @@ TEST_F(StartupTest, AFileHeldByAnotherCopyIsOpenedReadOnlyUnderANoticeUntilTheFi
   EXPECT_NE(got[2], main_menu);
   EXPECT_EQ(got[3], blank);
   EXPECT_EQ(storage::engine().file(storage::FileId::kLocation).is_open(), false);  // closed at the end
+}
+
+// A data file lost while its key files are still there (deleted by mistake)
+// is created empty, and the bottom row says so over the main menu, black on
+// light gray, until the first key. Several lost files share the one row: the
+// first by name with the second, or with how many more. A data file missing
+// with its key files is a file never made: it is created without a word.
+TEST_F(StartupTest, ALostDataFileIsCreatedEmptyUnderANoticeUntilTheFirstKey) {
+  struct Case {
+    std::vector<std::string> removed;
+    std::string row_25;  // empty: no notice
+  };
+  const Case cases[] = {
+      {{"INVENTRY.DAT"},
+       std::string(13, ' ') + "INVENTRY.DAT WAS MISSING - A NEW EMPTY FILE WAS CREATED" +
+           std::string(12, ' ')},
+      {{"VENDORS.DAT", "CATEGORY.DAT"},
+       std::string(4, ' ') + "VENDORS.DAT AND CATEGORY.DAT WERE MISSING - NEW EMPTY FILES WERE CREATED" +
+           std::string(4, ' ')},
+      {{"CATEGORY.DAT", "LOCATION.DAT", "INVENTRY.DAT"},
+       " INVENTRY.DAT AND 2 OTHER DATA FILES WERE MISSING - NEW EMPTY FILES WERE CREATED"},
+      {{"LOCATION.DAT", "LOCATION.K01"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.removed.front());
+    first_run();
+    for (const std::string& name : c.removed) memory.remove(memory.full_path(name));
+    keyboard.add({k::kDown, k::kEsc});
+    EXPECT_EQ(run_program(STARTUP).exit_code, 0);
+    // Each file removed was made again, empty (a header, no record).
+    const std::map<std::string, size_t> empty_size = {{"INVENTRY.DAT", 482},
+                                                      {"LOCATION.DAT", 137},
+                                                      {"VENDORS.DAT", 357},
+                                                      {"CATEGORY.DAT", 137},
+                                                      {"LOCATION.K01", 1024}};
+    for (const std::string& name : c.removed) {
+      EXPECT_NE(std::find(created.begin(), created.end(), name), created.end()) << name;
+      EXPECT_EQ(memory.bytes(memory.full_path(name)).size(), empty_size.at(name)) << name;
+    }
+
+    const std::vector<Screen> got = frames();
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0], main_before_bar);
+    if (c.row_25.empty()) {
+      EXPECT_EQ(got[1], main_menu);
+    } else {
+      Screen menu_with_notice = main_menu;
+      menu_with_notice.text[24] = c.row_25;
+      menu_with_notice.colours[24] = "70:80";
+      EXPECT_EQ(got[1], menu_with_notice);
+    }
+    // Down moved the bar and took the notice away; Esc left.
+    EXPECT_EQ(got[2].text[24], main_menu.text[24]);
+    EXPECT_EQ(got[2].colours[24], main_menu.colours[24]);
+    EXPECT_EQ(got[3], blank);
+    storage::reset_engine();
+  }
 }
 
 // A header asking its opener to wait (byte 71, the reserved field, not 0):

@@ -85,6 +85,12 @@ class FormRun {
       if (const char* message = action_message(ACTION())) g.set_message(message);
       int last_field = screen::CURRENT_FIELD();
       if (key_ == k::kCtrlEnter) {
+        // A date that does not exist is refused as its own Enter would be.
+        if (const int refused = screen::REFUSED_FIELD()) {
+          screen::BEEP();
+          screen::SELECT_FIELD(refused);
+          continue;
+        }
         screen::UPDATE_FIELDS();
         last_field = screen::FIELD_COUNT();
       }

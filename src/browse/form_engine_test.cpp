@@ -10,6 +10,7 @@
 #include "browse/browse_test_world.h"
 #include "browse/procedures.h"
 #include "screen/key_codes.h"
+#include "storage/day_number.h"
 
 namespace browse {
 namespace {
@@ -385,6 +386,62 @@ TEST_F(FormTest, MessageOfAnInnerFormStaysUntilTheNextField) {
   EXPECT_EQ(run(INV_UPDATE, {}), End::kScriptEnded);
   EXPECT_EQ(on_disk(CAT_CATEGORY), (std::vector<std::string>{"TOOLS", "ZINC"}));
   expect_keys_sound(CATEGORY);
+}
+
+// A date that does not exist is refused in its field with the beep, whether
+// Enter completes the field or Ctrl-Enter the form: the typed text stays to
+// be mended and nothing is written. An empty date is no date; a real one,
+// 29 February of a leap year among them, is taken.
+TEST_F(FormTest, ADateThatDoesNotExistIsRefusedInItsField) {
+  const int32_t before = day_number(1990, 1, 5);
+  struct Case {
+    std::string typed;
+    int key;
+    std::string shown;  // the field's text when refused
+    int32_t stored;     // when taken
+  };
+  const Case cases[] = {
+      {"13/1/25", k::kEnter, "13/ 1/25", 0},
+      {"2/30/25", k::kEnter, " 2/30/25", 0},
+      {"2/29/25", k::kCtrlEnter, " 2/29/25", 0},
+      {"0/0/0", k::kEnter, " 0/ 0/ 0", 0},
+      {"2/29/24", k::kEnter, "", day_number(2024, 2, 29)},
+      {"", k::kCtrlEnter, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_EQ(GET(INVENTRY, 1), 0);
+    buffer(INVENTRY).set_long(INV_DATE_PURCH, before);
+    ASSERT_EQ(PUT(INVENTRY), 0);
+    prepare(INVENTRY, Action::kChange, 1);
+    speaker.clear();
+    for (int field = 2; field < 12; ++field) keyboard.add({k::kEnter});
+    keyboard.add({k::kCtrlHome});
+    keyboard.type(c.typed);
+    keyboard.add({c.key});
+    const End end = run(INV_UPDATE, {});
+    ASSERT_EQ(GET(INVENTRY, 1), 0);
+    if (c.shown.empty()) {
+      EXPECT_EQ(end, End::kReturned);
+      EXPECT_EQ(buffer(INVENTRY).get_long(INV_DATE_PURCH), c.stored);
+      continue;
+    }
+    EXPECT_EQ(end, End::kScriptEnded);
+    EXPECT_EQ(beeps(), 1);
+    EXPECT_EQ(editing_row(last, kInvColumn), kInvRow + 12);
+    EXPECT_EQ(text_at(last, kInvRow + 12, kInvColumn, 8), c.shown);
+    EXPECT_EQ(buffer(INVENTRY).get_long(INV_DATE_PURCH), before);
+  }
+}
+
+// The inventory form shows an oversold product's quantity with its sign.
+TEST_F(FormTest, ANegativeQuantityShowsItsSign) {
+  ASSERT_EQ(GET(INVENTRY, 2), 0);
+  buffer(INVENTRY).set_decimal(INV_QUANTITY, -2);
+  ASSERT_EQ(PUT(INVENTRY), 0);
+  prepare(INVENTRY, Action::kChange, 2);
+  EXPECT_EQ(run(INV_UPDATE, {}), End::kScriptEnded);
+  EXPECT_EQ(text_at(last, kInvRow + 8, kInvColumn, 7), "     -2");
 }
 
 TEST_F(FormTest, F1ShowsHelpAndReturnsToTheSameField) {

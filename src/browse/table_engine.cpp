@@ -7,16 +7,25 @@
 // reads the record under the bar. Every key handler keeps it or ends with
 // a page fill. A page fill reads at most PAGE_ROWS records; moving past the
 // top or bottom row scrolls the list area and reads one record.
+//
+// Each row remembers the record it shows (number and bytes). A copy that
+// opened the files read-only sees another program's changes, so the record
+// found at a row's place when the row is read again may be another one:
+// then the operator hears the beep, reads "RECORD NOT AVAILABLE" on the
+// bottom row until the next key, and gets the page refilled where it
+// stood; the form or the lookup choice does not happen.
 
 #include "browse/table_engine.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "browse/action_call.h"
 #include "browse/table_locator.h"
 #include "screen/direct_output.h"
 #include "screen/screen_model.h"
+#include "screen/screen_state.h"
 #include "storage/globals.h"
 #include "storage/key_image.h"
 #include "storage/record_ops.h"
@@ -32,7 +41,8 @@ using Action = storage::Action;
 
 class TableRun {
  public:
-  explicit TableRun(const TableDef& t) : t_(t), file_(*t.file), key_(*t.key), locator_(*t.key) {}
+  explicit TableRun(const TableDef& t)
+      : t_(t), file_(*t.file), key_(*t.key), locator_(*t.key), rows_(t.page_rows) {}
 
   void run(const screen::ScreenDef& def) {
     const Action saved_action = ACTION();
@@ -212,15 +222,19 @@ class TableRun {
       }
     }
     if (wanted && !found) bar_row = bar_ - 1;
+    for (int row = bar_; row <= n; ++row) rows_[static_cast<size_t>(row - 1)] = {};
     bar_ = bar_row;
     storage::CLEAR(file_);
     const int count = records();
     if (count < n) screen::BLANK_AREA(list_row_ + count, list_col_, n - count, t_.bar_width);
   }
 
-  // Shows the record buffer in list row bar_.
+  // Shows the record buffer in list row bar_, and remembers it there.
   void row_copy() {
     const storage::Record& r = buffer();
+    RowRecord& shown = rows_[static_cast<size_t>(bar_ - 1)];
+    shown.pointer = storage::POINTER(file_);
+    shown.bytes.assign(r.bytes().begin(), r.bytes().end());
     int slot = 1;
     for (const Column& c : t_.columns) {
       switch (c.kind) {
@@ -241,10 +255,35 @@ class TableRun {
     }
   }
 
-  // Reads the record under the bar; the sequence then stands on it.
-  void reread_bar_row() {
+  // Reads the record under the bar; the sequence then stands on it. False
+  // when what stands there now is not the record the row shows (its number
+  // or its key differs, or nothing is left to read).
+  bool reread_bar_row() {
     storage::SKIP(file_, -(rows_shown_ - bar_ + 1));
-    storage::NEXT(file_);
+    const bool read = storage::NEXT(file_) == 0;
+    const RowRecord& shown = rows_[static_cast<size_t>(bar_ - 1)];
+    return read && shown.pointer != 0 && storage::POINTER(file_) == shown.pointer &&
+           storage::key_image(key_, buffer().bytes().data()) == storage::key_image(key_, shown.bytes.data());
+  }
+
+  // The row under the bar showed a record that is gone from its place:
+  // the refusal, then the page filled again from the record that now
+  // follows the row's key, in the bar's row.
+  void row_not_available() {
+    screen::BEEP();
+    screen::SET_COLOURS(0, 7);
+    screen::show_until_key(25, screen::CENTRE_TEXT(storage::error_text(storage::kRecordNotAvailable), 80));
+    screen::SET_COLOURS();
+    const RowRecord& shown = rows_[static_cast<size_t>(bar_ - 1)];
+    if (shown.bytes.size() == buffer().bytes().size()) {
+      std::copy(shown.bytes.begin(), shown.bytes.end(), buffer().bytes().begin());
+      storage::SET(key_, key_);
+    } else {
+      storage::SET(key_);
+    }
+    storage::SKIP(file_, -bar_);
+    target_ = 0;
+    page_fill();
   }
 
   // Rebuilds the page from the first record whose key is not less than the
@@ -267,7 +306,10 @@ class TableRun {
         return true;
       case k::kEnter:
       case k::kCtrlEnter:
-        reread_bar_row();
+        if (!reread_bar_row()) {
+          row_not_available();
+          return true;
+        }
         if (ACTION() == Action::kLookup && key == k::kEnter) {
           ACTION() = Action::kNone;  // the row is chosen
           return false;
@@ -278,7 +320,10 @@ class TableRun {
           storage::SKIP(file_, rows_shown_ - bar_);
         return true;
       case k::kDel:
-        reread_bar_row();
+        if (!reread_bar_row()) {
+          row_not_available();
+          return true;
+        }
         if (call_with_action(Action::kDelete, t_.update) == Action::kNone) {
           storage::SKIP(file_, -bar_);
           page_fill();
@@ -301,6 +346,7 @@ class TableRun {
       case k::kDown:
         if (!storage::eof(file_)) {
           screen::SCROLL_AREA(list_row_, list_col_, n, t_.bar_width, screen::FIELD_HEIGHT(2));
+          std::rotate(rows_.begin(), rows_.begin() + 1, rows_.end());
           storage::NEXT(file_);
           row_copy();
         }
@@ -325,6 +371,7 @@ class TableRun {
           storage::PREVIOUS(file_);
           if (ERROR_TEXT().empty()) {
             screen::SCROLL_AREA(list_row_, list_col_, n, t_.bar_width, -screen::FIELD_HEIGHT(2));
+            std::rotate(rows_.rbegin(), rows_.rbegin() + 1, rows_.rend());
             row_copy();
           } else if (ERROR_CODE() == storage::kRecordNotAvailable) {
             storage::NEXT(file_);
@@ -361,6 +408,12 @@ class TableRun {
   int rows_shown_ = 0;
   int32_t target_ = 0;  // TARGET_POINTER
   Locator locator_;
+  // The record each list row shows, by row - 1; number 0: a blank row.
+  struct RowRecord {
+    uint32_t pointer = 0;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<RowRecord> rows_;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -344,6 +345,165 @@ TEST_F(TableTest, F1RebuildsThePageOnTheBarRecord) {
   EXPECT_EQ(run(LOC_DISPLAY, {k::kCtrlPgDn, k::kUp, k::kF1, k::kEsc}), End::kScriptEnded);
   EXPECT_EQ(rows(last), names(16, 25));
   EXPECT_EQ(bar(last), 9);
+}
+
+// The description table: an oversold product's quantity shows its sign,
+// and so does the extended price computed from it.
+TEST_F(TableTest, NegativeQuantitiesShowTheirSign) {
+  auto product = [this](int number, const char* description, int quantity, double price) {
+    add(storage::INVENTRY, [&](storage::Record& r) {
+      r.set_decimal(storage::INV_PRODUCT_NO, number);
+      r.set_string(storage::INV_PROD_DESC1, description);
+      r.set_decimal(storage::INV_QUANTITY, quantity);
+      r.set_decimal(storage::INV_PURCH_PRICE, price);
+    });
+  };
+  product(1, "STOCKED", 3, 1);
+  product(2, "OVERSOLD", -2, 12.5);
+  product(3, "RETURNED", -1234, 1000);
+  EXPECT_EQ(run(INV_PROD_DES, {}), End::kScriptEnded);
+  // Rows from screen row 11 in description order; quantity at column 37,
+  // price at 46, extended price at 59.
+  struct Row {
+    std::string quantity, price, extended;
+  };
+  const Row rows[] = {
+      {"     -2", "     $12.50", "       -$25.00"},
+      {"  -1234", "  $1,000.00", "-$1,234,000.00"},
+      {"      3", "      $1.00", "         $3.00"},
+  };
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(text_at(last, 11 + i, 37, 7), rows[i].quantity);
+    EXPECT_EQ(text_at(last, 11 + i, 46, 11), rows[i].price);
+    EXPECT_EQ(text_at(last, 11 + i, 59, 14), rows[i].extended);
+  }
+}
+
+// A copy that opened the files read-only while another program changes
+// them: between two keys the record a row shows may be deleted, or changed
+// to another key. Enter, Ctrl-Enter and Del on such a row neither open the
+// form nor choose the row: the beep, "RECORD NOT AVAILABLE" centred on row
+// 25 (black on light gray) until the next key, and the page refilled where
+// it stood, with the bar on the record now at the row's key. A row whose
+// record is still in its place opens as always.
+TEST_F(TableTest, AStaleRowInAReadOnlyCopyIsRefusedNotSwappedForAnother) {
+  using storage::LOC_LOCATE;
+  const std::string data = files.full_path("LOCATION.DAT");
+  const std::string keys = files.full_path("LOCATION.K01");
+  auto find = [](const std::string& value) {
+    buffer(LOCATION).set_string(LOC_LOCATION, value);
+    ASSERT_EQ(storage::GET(LOCATION, LOC_LOCATE), 0) << value;
+  };
+  auto delete_l03 = [&] {
+    find("L03");
+    ASSERT_EQ(storage::DELETE(LOCATION), 0);
+  };
+  auto rename_l03 = [&] {  // same record number and place in the key order, another key
+    find("L03");
+    buffer(LOCATION).set_string(LOC_LOCATION, "L03A");
+    ASSERT_EQ(storage::PUT(LOCATION), 0);
+  };
+  const std::string kNotAvailable = std::string(30, ' ') + "RECORD NOT AVAILABLE" + std::string(30, ' ');
+  std::vector<std::string> without_l03 = names(1, 11);
+  without_l03.erase(without_l03.begin() + 2);
+  std::vector<std::string> renamed = names(1, 10);
+  renamed[2] = "L03A";
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;  // made by the other program
+    Action action;
+    std::vector<int> keys;  // the file changes before the last one is read
+    bool refused;
+    std::vector<std::string> page;  // when refused
+    int bar;
+  };
+  const Case cases[] = {
+      {"Enter on a deleted row",
+       delete_l03,
+       Action::kNone,
+       {k::kDown, k::kDown, k::kEnter},
+       true,
+       without_l03,
+       3},
+      {"Del on a deleted row",
+       delete_l03,
+       Action::kNone,
+       {k::kDown, k::kDown, k::kDel},
+       true,
+       without_l03,
+       3},
+      {"Ctrl-Enter on a renamed row",
+       rename_l03,
+       Action::kNone,
+       {k::kDown, k::kDown, k::kCtrlEnter},
+       true,
+       renamed,
+       3},
+      {"Enter on a deleted row of a lookup",
+       delete_l03,
+       Action::kLookup,
+       {k::kDown, k::kDown, k::kEnter},
+       true,
+       without_l03,
+       3},
+      {"Enter on a row still in its place",
+       delete_l03,
+       Action::kNone,
+       {k::kDown, k::kDown, k::kDown, k::kDown, k::kEnter},
+       false,
+       {},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    storage::reset_engine();
+    storage::CREATE(LOCATION);
+    fill(12);
+    ASSERT_EQ(storage::CLOSE(LOCATION), 0);
+    const std::vector<uint8_t> data_before = files.bytes(data), keys_before = files.bytes(keys);
+    ASSERT_EQ(storage::OPEN(LOCATION), 0);
+    c.change();
+    ASSERT_EQ(storage::CLOSE(LOCATION), 0);
+    const std::vector<uint8_t> data_after = files.bytes(data), keys_after = files.bytes(keys);
+    files.bytes(data) = data_before;
+    files.bytes(keys) = keys_before;
+    int error = 0;
+    auto held = files.open(data, platform::Access::kReadWriteDenyWrite, error);
+    ASSERT_TRUE(held);
+    ASSERT_EQ(storage::OPEN(LOCATION), storage::kOpenedReadOnly);
+
+    keyboard.on_wait([&] {
+      if (keyboard.keys_left() == 1) {
+        files.bytes(data) = data_after;
+        files.bytes(keys) = keys_after;
+      }
+      if (keyboard.keys_left() == 0) last = terminal.cells();
+    });
+    speaker.clear();
+    storage::globals().ACTION = c.action;
+    buffer(LOCATION).set_string(LOC_LOCATION, "L01");
+    for (int key : c.keys) keyboard.add({key});
+    EXPECT_EQ(run(LOC_DISPLAY, {}), End::kScriptEnded);
+    keyboard.on_wait(nullptr);
+    const bool form_open = text_at(last, 10, 25, 23) == "INVENTORY LOCATION FORM";
+    if (!c.refused) {
+      EXPECT_TRUE(form_open);
+      EXPECT_EQ(trimmed(buffer(LOCATION).get_string(LOC_LOCATION)), "L05");
+      continue;
+    }
+    EXPECT_FALSE(form_open);
+    EXPECT_EQ(beeps(), 1);
+    EXPECT_EQ(text_at(last, 25, 1, 80), kNotAvailable);
+    int black_on_gray = 0;
+    for (int column = 1; column <= 80; ++column) black_on_gray += attribute_at(last, 25, column) == 0x70;
+    EXPECT_EQ(black_on_gray, 80);
+    EXPECT_EQ(rows(last), c.page);
+    EXPECT_EQ(bar(last), c.bar);
+    EXPECT_EQ(storage::globals().ACTION, c.action);
+    EXPECT_EQ(files.bytes(data), data_after);  // nothing written
+  }
 }
 
 }  // namespace

@@ -41,6 +41,11 @@ constexpr int kCtrlPgDn = 288;
 constexpr int kShiftSpace = 289;
 constexpr int kCtrlSpace = 290;
 
+// A character typed that code page 437 has no place for (Ø, €): no field
+// takes it, so it is refused with the error beep like any key without a
+// meaning, instead of vanishing unheard.
+constexpr int kUnknownCharacter = 0x1000;
+
 // F1..F10 = kF1 + 0..9; F11 and F12 follow F10.
 constexpr int kF1 = 0x801;
 constexpr int kF11 = 0x80B;

@@ -84,10 +84,13 @@ int with_modifiers(int key, int mods) {
   }
 }
 
+// The key code of a typed character. The private-use area is no text: the
+// kitty protocol numbers its functional keys there (a Shift pressed alone
+// is 57441), which have no code.
 int typed_character(char32_t u) {
-  if (u < 0x20 || u == 0x7F) return kNone;
+  if (u < 0x20 || u == 0x7F || (u >= 0xE000 && u <= 0xF8FF)) return kNone;
   int c = unicode_to_cp437(u);
-  return c < 0 ? kNone : c;
+  return c < 0 ? kUnknownCharacter : c;
 }
 
 bool is_lower(char32_t u) { return u >= 'a' && u <= 'z'; }

@@ -5,8 +5,9 @@
 // application cursor and keypad modes (CSI A, SS3 A, CSI 1~, CSI 7~, SS3 k,
 // CSI [A), modified keys (CSI 1;5H, CSI 5;5~, CSI 1;2P), the kitty keyboard
 // protocol (CSI code;mods u) and xterm's modifyOtherKeys (CSI 27;mods;code~).
-// Typed UTF-8 text becomes its code page 437 character where one exists.
-// Sequences and key combinations without a key code are dropped.
+// Typed UTF-8 text becomes its code page 437 character where one exists,
+// and kUnknownCharacter where none does. Sequences and key combinations
+// without a key code are dropped.
 //
 // Bytes may arrive split across reads: an unfinished sequence waits for more
 // bytes. When none come within the Esc wait, the caller says so with

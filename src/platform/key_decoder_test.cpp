@@ -82,8 +82,13 @@ TEST(KeyDecoder, SequencesOfRealTerminals) {
       {"rxvt",
        "\x1b[7~\x1b[8~\x1b[5^\x1b[7^\x1bOd\x1bOc",
        {kHome, kEnd, kCtrlPgUp, kCtrlHome, kCtrlLeft, kCtrlRight}},
-      // Typed text: code page 437 where a character exists, else nothing.
-      {"text", "a\xc3\xa9Z\xc3\x9f\xe2\x82\xac~\xe2\x96\x91", {'a', 0x82, 'Z', 0xE1, '~', 0xB0}},
+      // Typed text: code page 437 where a character exists, else the code
+      // of a character it lacks (the euro sign; O with stroke, typed and
+      // reported by the kitty protocol).
+      {"text",
+       "a\xc3\xa9Z\xc3\x9f\xe2\x82\xac~\xe2\x96\x91\xc3\x98\x1b[216u\x1b[248;2u",
+       {'a', 0x82, 'Z', 0xE1, kUnknownCharacter, '~', 0xB0, kUnknownCharacter, kUnknownCharacter,
+        kUnknownCharacter}},
       {"broken UTF-8", "\xc3(\xff!", {'(', '!'}},
       // Ctrl-C as a key sequence raises the break flag.
       {"break", "\x1b[99;5u\x1b[27;5;99~\x03", {kBrk, kBrk, kBrk}},

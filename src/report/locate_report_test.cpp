@@ -38,7 +38,7 @@ TEST(LocateReport, BlankAndLowerCaseLocationsPrintAsStored) {
   print_locate(source);
   const std::string expected =
       title() + header("  1") + "\r" + detail("", "     7", "no place yet", "      1", "  $1,234.50") +
-      detail("shelf a", "     8", "on the shelf", "      4", "      $0.01") +
+      detail("shelf a", "     8", "on the shelf", "     -4", "      $0.01") +
       detail("BACK ROOM 1234567890", "     9", "in the back", "      0", "      $0.00") + "\r" + "\r" +
       footer(59 - 6);
   EXPECT_EQ(world.printer.bytes(), expected);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "report/expected_bytes.h"
 #include "report/test_world.h"
 
@@ -52,7 +57,7 @@ TEST(ProdnoReport, OddValuesPrintThroughTheirPictures) {
       title() + header("  1") + "\r" +
       detail("     1", "Widget", "      3", "     $19.99", "        $59.97") +
       detail("     2", "free sample", "      0", "      $2.50", "         $0.00") +
-      detail("     3", "returned goods", "      5", "     $10.00", "        $50.00") +
+      detail("     3", "returned goods", "     -5", "     $10.00", "       -$50.00") +
       detail("     4", "rounded price", "      7", "      $1.01", "         $7.07") +
       detail("     5", "too dear", "1000000", "    $100.00", "**************") +
       detail("     6", "dearest that fits", " 999999", "    $100.00", "$99,999,900.00") +
@@ -62,15 +67,68 @@ TEST(ProdnoReport, OddValuesPrintThroughTheirPictures) {
   EXPECT_EQ(world.printer.bytes(), expected);
 }
 
-TEST(ProdnoReport, NegativeExtendedPriceLowersTheTotalThoughItPrintsWithoutSign) {
+// An oversold product (negative quantity) prints its quantity and extended
+// price with their sign, and so does a total below zero.
+TEST(ProdnoReport, NegativeQuantitiesPrintWithTheirSign) {
   World world;
-  Products source({{1, "returned", -3, 10, ""}, {2, "kept", 1, 5, ""}});
+  Products source({{1, "returned", -3, 10, ""}, {2, "kept", 1, 5, ""}, {3, "oversold", -2, 12.5, ""}});
   print_prodno(source);
+  const std::string expected = title() + header("  1") + "\r" +
+                               detail("     1", "returned", "     -3", "     $10.00", "       -$30.00") +
+                               detail("     2", "kept", "      1", "      $5.00", "         $5.00") +
+                               detail("     3", "oversold", "     -2", "     $12.50", "       -$25.00") +
+                               "\r" + totals("         -$50.00") + footer(57 - 3);
+  EXPECT_EQ(world.printer.bytes(), expected);
+}
+
+// The amount a money text of the printed report stands for, in cents, read
+// the way a person adds up the column: digits, and a "-" for a negative one.
+int64_t cents(std::string_view text) {
+  int64_t value = 0;
+  for (char c : text)
+    if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
+  return text.find('-') == std::string_view::npos ? value : -value;
+}
+
+// A shop's file of 300 products, some of them oversold: the EXTENDED PRICE
+// column of the printed report adds up to the INVENTORY TOTAL VALUE.
+TEST(ProdnoReport, TheExtendedPriceColumnAddsUpToTheTotal) {
+  World world;
+  std::vector<Product> list;
+  uint32_t seed = 20240506;
+  int negatives = 0;
+  for (int k = 1; k <= 300; ++k) {
+    seed = seed * 1664525u + 1013904223u;
+    const int quantity = static_cast<int>(seed >> 8) % 60 - 8;  // -8 .. 51
+    const double price = static_cast<double>((seed >> 4) % 250000) / 100;
+    negatives += quantity < 0;
+    list.push_back({double(k), "ITEM", double(quantity), price, ""});
+  }
+  ASSERT_GT(negatives, 10);
+  run(list);
   const std::string& out = world.printer.bytes();
-  EXPECT_NE(out.find(detail("     1", "returned", "      3", "     $10.00", "        $30.00")),
-            std::string::npos);
-  // -30 + 5 = -25: the magnitude shows.
-  EXPECT_NE(out.find(totals("          $25.00")), std::string::npos);
+  int64_t column = 0;
+  int details = 0;
+  int64_t total = 0;
+  bool has_total = false;
+  for (size_t at = 0; at < out.size();) {
+    const size_t end = out.find('\n', at);
+    const std::string line = out.substr(at, end - at);
+    at = end == std::string::npos ? out.size() : end + 1;
+    const size_t first = line.find_first_not_of('\r');
+    if (first == std::string::npos) continue;
+    const std::string_view text = std::string_view(line).substr(first);
+    if (text.size() == 79 && text.substr(41, 21) == "INVENTORY TOTAL VALUE") {
+      total = cents(text.substr(63, 16));
+      has_total = true;
+    } else if (text.size() == 79 && text.substr(65, 14).find('$') != std::string_view::npos) {
+      column += cents(text.substr(65, 14));  // columns 66 to 79
+      ++details;
+    }
+  }
+  EXPECT_EQ(details, 300);
+  ASSERT_TRUE(has_total);
+  EXPECT_EQ(column, total);
 }
 
 TEST(ProdnoReport, PageBreaksAndTheTotalsMovingToANewPage) {

@@ -100,7 +100,7 @@ TEST_F(ReportProcedures, PrtProdnoPrintsTheFileInProductNumberOrderAfterThePromp
   const std::string expected =
       prodno::title() + prodno::header("  1") + "\r" +
       prodno::detail("     1", "Widget", "      3", "     $19.99", "        $59.97") +
-      prodno::detail("     3", "returned goods", "      5", "     $10.00", "        $50.00") +
+      prodno::detail("     3", "returned goods", "     -5", "     $10.00", "       -$50.00") +
       prodno::detail("     4", "rounded price", "      7", "      $1.01", "         $7.07") +
       prodno::detail("     5", "too dear", "1000000", "    $100.00", "**************") +
       prodno::detail("     6", "dearest that fits", " 999999", "    $100.00", "$99,999,900.00") + "\r" +

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "screen/colours.h"
+#include "screen/direct_output.h"
 #include "screen/field_handlers.h"
 #include "screen/key_codes.h"
 #include "screen/line_editor.h"
@@ -37,6 +38,10 @@ FieldEnd edit(OpenScreen& s, FieldState& f, Editor& editor, Shape block_cursor, 
     }
     const EditResult r = editor.key(key.code);
     if (r == EditResult::kContinue) continue;
+    if (r == EditResult::kForward && is_refused_date(editor.text(), *it.picture)) {
+      BEEP();  // a date that does not exist: the typed text stays to be mended
+      continue;
+    }
     f.text = editor.text();
     if (r == EditResult::kBack) return {false, key.code};
     sign = editor.sign_or_zero();
@@ -53,7 +58,12 @@ struct TextEditing : LineEditor {
 };
 struct NumberEditing : NumericEditor {
   using NumericEditor::NumericEditor;
-  int sign_or_zero() const { return sign(); }
+  // A negative number edited keeps its sign also where its digits left the
+  // "-" no room on the screen.
+  int sign_or_zero() const {
+    if (sign() != 0) return sign();
+    return negative() && changed() ? -1 : 0;
+  }
 };
 
 }  // namespace

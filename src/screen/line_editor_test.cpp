@@ -111,6 +111,15 @@ TEST(LineEditor, EveryKeyOfTheTable) {
        R::kContinue,
        1},
       {"any other key", "abc", false, {}, k::kF1 + 4, "abc", 0, R::kContinue, 1},
+      {"a character code page 437 lacks",
+       "abc",
+       false,
+       {k::kRight},
+       k::kUnknownCharacter,
+       "abc",
+       1,
+       R::kContinue,
+       1},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);

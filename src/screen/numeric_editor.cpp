@@ -7,11 +7,48 @@
 #include "screen/key_codes.h"
 
 namespace screen {
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Takes a "-" out of a numeric text (its place becomes blank, or the
+// template's literal); true when there was one.
+bool take_sign(std::string& text, const Picture& p) {
+  bool found = false;
+  for (int i = 0; i < p.width; ++i) {
+    if (text[i] != '-' || p.empty[i] == '-') continue;
+    found = true;
+    const PositionClass type = p.positions[i].type;
+    text[i] = type == PositionClass::kDigit || type == PositionClass::kGrouping ? ' ' : p.empty[i];
+  }
+  return found;
+}
+
+// Puts a "-" just left of the leftmost digit of a numeric text whose
+// currency stands at its template position, when that place is free of
+// the currency. Nothing when no digit is shown.
+void put_sign(std::string& text, const Picture& p) {
+  int leftmost = -1;
+  for (int i = 0; i < p.width && leftmost < 0; ++i)
+    if (p.is_digit_position(i) && is_digit(text[i])) leftmost = i;
+  const int at = leftmost - 1;
+  if (at < 0) return;
+  const int currency_end = p.currency_position + static_cast<int>(p.currency.size());
+  if (!p.currency.empty() && at >= p.currency_position && at < currency_end) return;
+  text[at] = '-';
+}
+
+}  // namespace
 
 NumericEditor::NumericEditor(const Picture& picture, std::string text, Mode start)
     : picture_(picture), entry_(text), text_(std::move(text)), start_mode_(start), mode_(start) {
   text_.resize(picture.width, ' ');
+  if (picture.kind == PictureKind::kNumeric) {
+    negative_ = take_sign(text_, picture);
+    show_sign();
+  }
   entry_ = text_;
+  entry_negative_ = negative_;
   for (int i = 0; i < picture.width; ++i) {
     if (!picture.is_digit_position(i)) continue;
     const int index = static_cast<int>(digits_.size());
@@ -25,13 +62,17 @@ NumericEditor::NumericEditor(const Picture& picture, std::string text, Mode star
 }
 
 std::string NumericEditor::template_form(const std::string& text, const Picture& picture) {
-  if (picture.kind != PictureKind::kNumeric || picture.currency.empty()) return text;
+  if (picture.kind != PictureKind::kNumeric) return text;
   std::string out = text;
   out.resize(picture.width, ' ');
-  const char currency = picture.currency.front();
-  for (int i = 0; i < picture.width; ++i)
-    if (i != picture.currency_position && out[i] == currency) out[i] = ' ';
-  out[picture.currency_position] = currency;
+  const bool negative = take_sign(out, picture);
+  if (!picture.currency.empty()) {
+    const char currency = picture.currency.front();
+    for (int i = 0; i < picture.width; ++i)
+      if (i != picture.currency_position && out[i] == currency) out[i] = ' ';
+    out[picture.currency_position] = currency;
+  }
+  if (negative) put_sign(out, picture);
   return out;
 }
 
@@ -49,6 +90,13 @@ int NumericEditor::group_of(int digit_index) const {
 
 void NumericEditor::clear_digits(int from_digit) {
   for (size_t i = std::max(from_digit, 0); i < digits_.size(); ++i) text_[digits_[i]] = ' ';
+  if (from_digit <= 0) negative_ = false;  // the whole number goes, its sign with it
+}
+
+void NumericEditor::show_sign() {
+  if (picture_.kind != PictureKind::kNumeric) return;
+  take_sign(text_, picture_);
+  if (negative_) put_sign(text_, picture_);
 }
 
 void NumericEditor::show_grouping() {
@@ -63,6 +111,7 @@ void NumericEditor::home() { cursor_ = mode_ == Mode::kCalculator ? digits_[unit
 
 void NumericEditor::restart() {
   text_ = entry_;
+  negative_ = entry_negative_;
   mode_ = start_mode_;
   area_start_ = 0;
   fresh_ = true;
@@ -259,6 +308,7 @@ EditResult NumericEditor::key(int code) {
   }
   if (!ok) BEEP();
   show_grouping();
+  show_sign();
   return EditResult::kContinue;
 }
 

@@ -9,6 +9,14 @@
 // every digit position. A literal of the picture typed (the "/" of a date)
 // finishes the current group of digits, right-aligning what was typed in
 // it, and moves to the next group. Refused keys sound the error beep.
+//
+// A negative value shows a "-" immediately left of its leftmost digit, as
+// when formatted (with the currency at its template position, the sign
+// stands between the two). The sign stays with the number while its digits
+// are edited, and goes when the whole number is cleared: by the first digit
+// of a new entry, or by Ctrl-Home. When the digits typed leave it no room
+// it is not drawn, but the value stays negative (the formatted field then
+// shows the '*' fill).
 
 #include <string>
 #include <vector>
@@ -34,10 +42,13 @@ class NumericEditor {
   Mode mode() const { return mode_; }
   // -1 or +1 when "-" or "+" accepted the field, else 0.
   int sign() const { return sign_; }
+  // The number being edited is negative (drawn with its "-" where it fits).
+  bool negative() const { return negative_; }
   bool changed() const { return text_ != entry_; }
 
-  // A numeric text with the currency moved to its template position (how
-  // the field looks while it is edited); other texts unchanged.
+  // A numeric text with the currency moved to its template position and the
+  // sign of a negative value just left of the digits (how the field looks
+  // while it is edited); other texts unchanged.
   static std::string template_form(const std::string& text, const Picture& picture);
 
  private:
@@ -51,13 +62,19 @@ class NumericEditor {
   void restart();
   // A grouping comma shows only with a digit left of it, as when formatted.
   void show_grouping();
+  // Draws the "-" of a negative number just left of its leftmost digit.
+  void show_sign();
   void home();
   bool calculator_digit(char d);
   bool overwrite_digit(char d);
   bool decimal_character();
   bool finish_group();
   bool backspace();
-  bool digit_occupied(int digit_index) const { return text_[digits_[digit_index]] != ' '; }
+  // A digit position holding something other than a blank or the sign.
+  bool digit_occupied(int digit_index) const {
+    const char c = text_[digits_[digit_index]];
+    return c != ' ' && c != '-';
+  }
 
   const Picture& picture_;
   std::string entry_;
@@ -71,6 +88,8 @@ class NumericEditor {
   Mode mode_;
   bool fresh_ = true;  // nothing typed yet since the field was entered
   int sign_ = 0;
+  bool negative_ = false;
+  bool entry_negative_ = false;
 };
 
 }  // namespace screen

@@ -185,6 +185,81 @@ TEST(NumericEditor, TypingIntoNumbersAndDates) {
   }
 }
 
+// The "-" of a negative value stands just left of its digits while it is
+// edited too; it stays while the digits are edited and goes with the whole
+// number.
+TEST(NumericEditor, TheSignOfANegativeValue) {
+  EXPECT_EQ(NumericEditor::template_form("    -$12.50", kPricePicture), "$    -12.50");
+  EXPECT_EQ(NumericEditor::template_form("-$12,345.67", kPricePicture), "$-12,345.67");
+  EXPECT_EQ(NumericEditor::template_form("     -5", kQuantityPicture), "     -5");
+  struct Case {
+    const char* name;
+    const Picture* picture;
+    const char* start;
+    std::vector<int> keys;
+    const char* expect_text;
+    bool negative;
+    int beeps;
+  };
+  const Case cases[] = {
+      {"entered as shown", &kQuantityPicture, "     -5", {}, "     -5", true, 0},
+      {"a new number is positive", &kQuantityPicture, "     -5", {'7'}, "      7", false, 0},
+      {"a digit overwritten left of the others",
+       &kQuantityPicture,
+       "     -5",
+       {k::kLeft, '3'},
+       "    -35",
+       true,
+       0},
+      {"digits removed and typed again",
+       &kQuantityPicture,
+       "    -35",
+       {k::kBackspace, k::kBackspace, '4'},
+       "     -4",
+       true,
+       0},
+      {"Ctrl-Home clears the sign too",
+       &kQuantityPicture,
+       "     -5",
+       {k::kCtrlHome, '4'},
+       "      4",
+       false,
+       0},
+      {"Esc brings it back", &kQuantityPicture, "     -5", {'7', k::kEsc}, "     -5", true, 0},
+      {"no room left: not drawn, still negative",
+       &kQuantityPicture,
+       "     -5",
+       {k::kBackspace, '1', '2', '3', '4', '5', '6', '7'},
+       "1234567",
+       true,
+       0},
+      {"money: between the currency and the digits",
+       &kPricePicture,
+       "$    -12.50",
+       {k::kEnd, '9'},
+       "$    -12.59",
+       true,
+       0},
+      {"money: a sign moving past a comma",
+       &kPricePicture,
+       "$   -123.00",
+       {k::kLeft, k::kLeft, k::kLeft, '4'},
+       "$ -4,123.00",
+       true,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::RecordingSpeaker speaker;
+    platform::ServicesScope services{{.speaker = &speaker}};
+    NumericEditor editor(*c.picture, c.start, Mode::kCalculator);
+    for (int key : c.keys) EXPECT_EQ(editor.key(key), EditResult::kContinue);
+    EXPECT_EQ(editor.text(), c.expect_text);
+    EXPECT_EQ(editor.negative(), c.negative);
+    EXPECT_EQ(static_cast<int>(speaker.beeps().size()), c.beeps);
+  }
+}
+
 TEST(NumericEditor, EndingKeys) {
   platform::RecordingSpeaker speaker;
   platform::ServicesScope services{{.speaker = &speaker}};
@@ -239,16 +314,26 @@ TEST_F(NumericFields, StoredValues) {
 
   EXPECT_EQ(enter(3, {'5', '-'}), '-');
   EXPECT_EQ(inv().get_decimal(storage::INV_QUANTITY), -5);
-  EXPECT_EQ(row_text(3).substr(1, 7), "      5");
+  EXPECT_EQ(row_text(3).substr(1, 7), "     -5");
   enter(3, {k::kEnter});  // unchanged: still negative
   EXPECT_EQ(inv().get_decimal(storage::INV_QUANTITY), -5);
-  enter(3, {k::kKeypadPlus});
+  enter(3, {k::kLeft, '3', k::kEnter});  // a digit added keeps the sign
+  EXPECT_EQ(inv().get_decimal(storage::INV_QUANTITY), -35);
+  EXPECT_EQ(row_text(3).substr(1, 7), "    -35");
+  enter(3, {k::kBackspace, k::kBackspace, '1', '2', '3', '4', '5', '6', '7', k::kEnter});
+  EXPECT_EQ(inv().get_decimal(storage::INV_QUANTITY), -1234567);  // no room for the sign on screen
+  EXPECT_EQ(row_text(3).substr(1, 7), "*******");
+  enter(3, {'5', k::kKeypadPlus});
   EXPECT_EQ(inv().get_decimal(storage::INV_QUANTITY), 5);
+  EXPECT_EQ(row_text(3).substr(1, 7), "      5");
+  enter(2, {'1', '2', '.', '5', '-'});
+  EXPECT_DOUBLE_EQ(inv().get_decimal(storage::INV_PURCH_PRICE), -12.5);
+  EXPECT_EQ(row_text(2).substr(1, 11), "    -$12.50");
 
   enter(4, {'1', '/', '5', '/', '9', '0', k::kEnter});
   EXPECT_EQ(inv().get_long(storage::INV_DATE_PURCH), storage::day_number(1990, 1, 5));
   EXPECT_EQ(row_text(4).substr(1, 8), " 1/05/90");
-  enter(4, {'1', '3', '3', '2', '8', '9', k::kEnter});  // 13/32/89
+  enter(4, {k::kCtrlHome, k::kEnter});  // emptied: no date
   EXPECT_EQ(inv().get_long(storage::INV_DATE_PURCH), 0);
   EXPECT_EQ(row_text(4).substr(1, 8), "  /  /  ");
 
@@ -258,6 +343,40 @@ TEST_F(NumericFields, StoredValues) {
   enter(3, {'9', k::kUp, k::kEnter});
   enter(3, {'9', k::kEsc, k::kEsc, k::kEnter});
   EXPECT_EQ(inv().get_decimal(storage::INV_QUANTITY), 8);
+}
+
+// A date that does not exist is refused with the beep when the field is
+// completed: the field goes on with the typed text, and the value stays.
+TEST_F(NumericFields, ADateThatDoesNotExistIsRefused) {
+  struct Case {
+    std::vector<int> keys;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {{'1', '3', '/', '1', '/', '2', '5'}, "13/ 1/25"},
+      {{'2', '/', '3', '0', '/', '2', '5'}, " 2/30/25"},
+      {{'2', '/', '2', '9', '/', '2', '5'}, " 2/29/25"},
+      {{'1', '3', '3', '2', '8', '9'}, "13/32/89"},
+  };
+  const int32_t before = storage::day_number(1990, 1, 5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    inv().set_long(storage::INV_DATE_PURCH, before);
+    auto screen = OPEN_SCREEN(kScreen);
+    speaker.clear();
+    std::string refused;  // the field at the wait after Enter
+    keyboard.on_wait([&] {
+      if (keyboard.keys_left() == 1) refused = row_text(4).substr(1, 8);
+    });
+    std::vector<int> keys = c.keys;
+    keys.push_back(k::kEnter);
+    keys.push_back(k::kUp);  // leaves without storing
+    EXPECT_EQ(enter(4, keys), k::kUp);
+    keyboard.on_wait(nullptr);
+    EXPECT_EQ(refused, c.shown);
+    EXPECT_EQ(speaker.beeps().size(), 1u);
+    EXPECT_EQ(inv().get_long(storage::INV_DATE_PURCH), before);
+  }
 }
 
 TEST_F(NumericFields, UnchangedDatesFromTheYear2000OnKeepTheirValue) {

@@ -202,8 +202,11 @@ enum class CurrencyPlacement : uint8_t { kFloating, kTemplate };
 // A DECIMAL or real value, or the result of arithmetic, through a numeric
 // picture: rounded half up on its 14-significant-digit decimal text. A value
 // with more integer digits than the picture holds (or an infinity or NaN)
-// gives the width filled with '*'. No picture shows a sign: a negative value
-// shows its magnitude.
+// gives the width filled with '*'. A negative value shows a "-" immediately
+// left of its first digit, or of the floating currency ("   -$12.50"); one
+// that leaves no room for it gives the '*' fill, and one that rounds to 0
+// shows no sign. With the currency at its template position the sign stands
+// between the currency and the digits ("$    -12.50").
 std::string format_number(double value, const Picture& picture,
                           CurrencyPlacement currency = CurrencyPlacement::kFloating);
 
@@ -215,7 +218,7 @@ std::string format_integer(int64_t value, const Picture& picture,
 // to out[0, picture.width) without allocating.
 //
 // format_number's text; returns the magnitude it shows (what read_back
-// gives for it, without a sign).
+// gives for it, without its sign; 0 for the '*' fill).
 double format_number_into(char* out, double value, const Picture& picture,
                           CurrencyPlacement currency = CurrencyPlacement::kFloating);
 // The exact number units / 10^decimals (a DECIMAL field's stored value;
@@ -247,7 +250,7 @@ std::string empty_template(const Picture& picture);
 // The number a numeric picture's text stands for. A digit position gives
 // its digit (a blank counts as 0, other characters are ignored); the
 // decimal point position gives the decimal point; a '-' or '(' in a digit,
-// grouping or sign position makes the number negative. A text shorter than
+// grouping, sign or currency position makes the number negative. A text shorter than
 // the picture counts as padded with blanks. The overflow fill reads as 0.
 double read_number(std::string_view text, const Picture& picture);
 
@@ -256,6 +259,11 @@ double read_number(std::string_view text, const Picture& picture);
 // the next the year (below 100 means 19yy). Long date: the month name, then
 // the day and the year.
 int32_t read_date(std::string_view text, const Picture& picture);
+
+// A date picture's text that names no day although it holds digits (a
+// month 13, 2/30/25, 2/29/25): an entry field refuses it. A text without a
+// digit is the empty date, which is no date and is taken.
+bool is_refused_date(std::string_view text, const Picture& picture);
 
 // read_number or read_date by the picture's kind. A text picture has no
 // numeric value (0): its field takes the text itself, see read_text.

@@ -95,6 +95,12 @@ std::string format_date(int32_t day_number, const Picture& picture) {
   return out;
 }
 
+bool is_refused_date(std::string_view text, const Picture& picture) {
+  if (picture.kind != PictureKind::kDate) return false;
+  const bool has_digit = text.find_first_of("0123456789") != std::string_view::npos;
+  return has_digit && read_date(text, picture) == 0;
+}
+
 int32_t read_date(std::string_view text, const Picture& picture) {
   if (picture.kind != PictureKind::kDate) return 0;
   if (picture.date_format == DateFormat::kLong) {

@@ -23,14 +23,16 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// A number as its significant digits and the place of its decimal point:
-// the value is 0.d1d2d3... times 10^point. Zero holds no digit.
+// A number as its sign, its significant digits and the place of its
+// decimal point: the value is 0.d1d2d3... times 10^point. Zero holds no
+// digit.
 struct Digits {
   // Enough for an int64 (19 digits) and a double's text (at most 17).
   static constexpr int kCapacity = 24;
   char digits[kCapacity];
   int size = 0;    // significant digits held, the first non-zero
   long point = 0;  // integer digits when positive; minus the zeros after the point when not
+  bool negative = false;
 
   // The digit string the rounding works on: max(point, 0) integer digits,
   // then the fraction (its leading zeros included), padded with zeros.
@@ -49,14 +51,13 @@ struct Digits {
   long integer_digits() const { return std::max(0L, point); }
 };
 
-// Splits a decimal text ("-12.5", "1.5e-07", "42") into its digits; the
-// sign is dropped, as no picture shows one. An exponent shifts the decimal
-// point. Significant digits beyond Digits::kCapacity (never given here)
-// are dropped.
+// Splits a decimal text ("-12.5", "1.5e-07", "42") into its sign and
+// digits. An exponent shifts the decimal point. Significant digits beyond
+// Digits::kCapacity (never given here) are dropped.
 Digits split(std::string_view text) {
   Digits d;
   size_t i = 0;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) d.negative = text[i++] == '-';
   long read = 0;           // mantissa digits read
   long leading_zeros = 0;  // of them, zeros before the first significant digit
   long point = -1;         // mantissa digits before the point
@@ -88,14 +89,16 @@ Digits split(std::string_view text) {
   return d;
 }
 
-// A magnitude as an integer of units of its last place: units / 10^decimals.
+// A number as its sign and its magnitude in units of its last place:
+// units / 10^decimals.
 struct Scaled {
   uint64_t units = 0;
   int decimals = 0;
+  bool negative = false;
 };
 
-Scaled magnitude_of(int64_t units, int decimals) {
-  return {units < 0 ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units), decimals};
+Scaled scaled_of(int64_t units, int decimals) {
+  return {units < 0 ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units), decimals, units < 0};
 }
 
 constexpr uint64_t kPowersOfTenExactly[] = {1,
@@ -131,6 +134,7 @@ Digits digits_of(Scaled value) {
     d.size =
         static_cast<int>(std::to_chars(d.digits, d.digits + Digits::kCapacity, value.units).ptr - d.digits);
   d.point = d.size == 0 ? 0 : d.size - value.decimals;
+  d.negative = value.negative;
   return d;
 }
 
@@ -158,7 +162,7 @@ bool round_double_exactly(double value, Scaled& out) {
   const Wide rest = scaled & ((Wide{1} << shift) - 1);
   const Wide half = Wide{1} << (shift - 1);
   if (rest > half || (rest == half && (rounded & 1) != 0)) ++rounded;
-  out = {rounded, decimals};
+  out = {rounded, decimals, value < 0};
   return true;
 }
 
@@ -190,9 +194,11 @@ double value_of(const char* digits, long count, const Picture& p, const char* ou
 
 // Completes a text whose last `count` digit positions hold the digits of
 // the rounded value (the rest is the empty template): the units 0 of a
-// value below one, the floating currency and the blanks left of it. False
-// after writing the overflow fill instead, when they do not fit.
-bool complete(char* out, const Picture& p, CurrencyPlacement placement, long count) {
+// value below one, the floating currency, the "-" of a negative value just
+// left of them, and the blanks left of that. False after writing the
+// overflow fill instead, when they do not fit. `negative` is false for a
+// value that rounds to 0: a zero shows no sign.
+bool complete(char* out, const Picture& p, CurrencyPlacement placement, long count, bool negative) {
   int leftmost = p.digit_positions[static_cast<size_t>(p.total_digits - count)];
   const int currency_length = static_cast<int>(p.currency.size());
   if (leftmost > 0 && p.positions[static_cast<size_t>(leftmost - 1)].type == PositionClass::kDecimalPoint) {
@@ -205,6 +211,9 @@ bool complete(char* out, const Picture& p, CurrencyPlacement placement, long cou
     out[leftmost] = '0';
   }
   int blank_before = leftmost;
+  // The lowest position the sign may take: left of it stands the currency
+  // that keeps its template position.
+  int sign_from = 0;
   if (currency_length > 0) {
     if (placement == CurrencyPlacement::kFloating && p.currency_floats) {
       if (leftmost < currency_length) {
@@ -216,9 +225,19 @@ bool complete(char* out, const Picture& p, CurrencyPlacement placement, long cou
     } else if (p.currency_position + currency_length > leftmost) {
       overflow(out, p);
       return false;
+    } else {
+      sign_from = p.currency_position + currency_length;
     }
   }
+  if (negative) {
+    if (blank_before - 1 < sign_from) {  // no room for the sign
+      overflow(out, p);
+      return false;
+    }
+    out[--blank_before] = '-';
+  }
   if (placement == CurrencyPlacement::kTemplate && currency_length > 0) {
+    // Blank everything left of the shown part but the currency's own place.
     for (int i = 0; i < blank_before; ++i)
       if (i < p.currency_position || i >= p.currency_position + currency_length) out[i] = ' ';
   } else {
@@ -269,8 +288,13 @@ void place(const Digits& d, const Picture& p, CurrencyPlacement placement, char*
   // Into the last `count` digit positions, which skip the literals.
   std::memcpy(out, p.empty.data(), p.width);
   const uint8_t* positions = p.digit_positions.data() + (p.total_digits - count);
-  for (long k = 0; k < count; ++k) out[positions[k]] = first[k];
-  if (complete(out, p, placement, count) && shown) *shown = value_of(first, count, p, out);
+  bool nonzero = false;
+  for (long k = 0; k < count; ++k) {
+    out[positions[k]] = first[k];
+    nonzero = nonzero || first[k] != '0';
+  }
+  if (complete(out, p, placement, count, d.negative && nonzero) && shown)
+    *shown = value_of(first, count, p, out);
 }
 
 // place() for a magnitude given in units, in integer arithmetic while the
@@ -313,7 +337,7 @@ void place(Scaled value, const Picture& p, CurrencyPlacement placement, char* ou
     out[positions[k - 2]] = static_cast<char>('0' + pair / 10);
   }
   if (k == 1) out[positions[0]] = static_cast<char>('0' + rest % 10);
-  if (!complete(out, p, placement, count) || !shown) return;
+  if (!complete(out, p, placement, count, value.negative && rounded != 0) || !shown) return;
   *shown = rounded < kExactUnits && p.decimals < std::size(kPowersOfTen)
                ? static_cast<double>(rounded) / kPowersOfTen[p.decimals]
                : std::fabs(read_number(std::string_view(out, p.width), p));
@@ -370,7 +394,7 @@ void format_scaled_into(char* out, int64_t units, int decimals, const Picture& p
     format_other(out, static_cast<double>(units) / std::pow(10.0, decimals), picture);
     return;
   }
-  place(magnitude_of(units, decimals), picture, currency, out, nullptr);
+  place(scaled_of(units, decimals), picture, currency, out, nullptr);
 }
 
 std::string format_number(double value, const Picture& picture, CurrencyPlacement currency) {
@@ -401,8 +425,10 @@ double read_number(std::string_view text, const Picture& picture) {
   for (int i = 0; i < picture.width; ++i) {
     const char c = static_cast<size_t>(i) < text.size() ? text[static_cast<size_t>(i)] : ' ';
     const PositionClass type = picture.positions[static_cast<size_t>(i)].type;
-    const bool sign_place =
-        type == PositionClass::kDigit || type == PositionClass::kGrouping || type == PositionClass::kSign;
+    // The currency's template position is where a formatted sign lands
+    // when the digits and the floating currency fill the rest.
+    const bool sign_place = type == PositionClass::kDigit || type == PositionClass::kGrouping ||
+                            type == PositionClass::kSign || type == PositionClass::kCurrency;
     if (sign_place && (c == '-' || c == '(')) negative = true;
     if (type == PositionClass::kDigit && (is_digit(c) || c == ' ')) {
       const int digit = c == ' ' ? 0 : c - '0';

@@ -33,7 +33,6 @@ TEST(NumericPicture, FormatsValues) {
       {&kPricePicture, 1.005, "      $1.01"},
       {&kPricePicture, 3 * 19.99, "     $59.97"},
       {&kPricePicture, 9.995, "     $10.00"},  // carry adds an integer digit
-      {&kPricePicture, -12.5, "     $12.50"},  // no sign is shown
       {&kPricePicture, 1e-20, "      $0.00"},  // exponent form of a tiny value
       {&kPricePicture, 1.5e5, "$150,000.00"},
       {&kPricePicture, 999999.994, "$999,999.99"},
@@ -48,7 +47,6 @@ TEST(NumericPicture, FormatsValues) {
       {&kProductNumberPicture, 0.5, "     1"},
       {&kProductNumberPicture, 0.49, "     0"},
       {&kQuantityPicture, 0, "      0"},
-      {&kQuantityPicture, -5, "      5"},
       {&kExtendedPricePicture, 12345.678, "    $12,345.68"},
       {&kExtendedPricePicture, 99999999.994, "$99,999,999.99"},
       {&kExtendedPricePicture, 99999999.995, stars(14)},
@@ -109,7 +107,14 @@ TEST(NumericPicture, DoublesShowTheDigitsOfTheirFourteenDigitText) {
     const uint64_t exponent = 1023 + (seed >> 58) % 46;
     const double value = std::bit_cast<double>(exponent << 52 | (seed >> 6 & ((uint64_t{1} << 52) - 1)));
     ASSERT_EQ(format_number(value, wide), as_printed(value)) << value;
-    ASSERT_EQ(format_number(-value / 7, wide), as_printed(value / 7)) << value / 7;
+    // Negated: the same digits with the sign just left of them, when it fits.
+    std::string negated = as_printed(value / 7);
+    const size_t first = negated.find_first_not_of(' ');
+    if (first == 0)
+      negated = stars(wide.width);
+    else if (negated.find_first_not_of("0. ") != std::string::npos)
+      negated[first - 1] = '-';
+    ASSERT_EQ(format_number(-value / 7, wide), negated) << value / 7;
   }
 }
 
@@ -144,9 +149,70 @@ TEST(NumericPicture, NarrowAndWidePicturesShowTheSameDigits) {
   EXPECT_EQ(format_integer(0, wide), "                    $0.00");
 }
 
+// A negative value shows a "-" immediately left of its first digit, or of
+// the floating currency; where the picture leaves no room for it, the
+// picture's asterisks. A value that rounds to 0 shows no sign.
+TEST(NumericPicture, NegativeValuesShowASignLeftOfTheirDigits) {
+  struct Case {
+    const Picture* picture;
+    double value;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {&kQuantityPicture, -5, "     -5"},
+      {&kQuantityPicture, -2, "     -2"},
+      {&kQuantityPicture, -123456, "-123456"},
+      {&kQuantityPicture, -1234567, stars(7)},  // the digits fill the picture
+      {&kQuantityPicture, -0.4, "      0"},     // rounds to 0
+      {&kQuantityPicture, -0.5, "     -1"},
+      {&kProductNumberPicture, -42, "   -42"},
+      {&kPricePicture, -12.5, "    -$12.50"},
+      {&kPricePicture, -0.5, "     -$0.50"},
+      {&kPricePicture, -0.004, "      $0.00"},
+      {&kPricePicture, -1234.5, " -$1,234.50"},
+      {&kPricePicture, -12345.67, "-$12,345.67"},  // the sign where the template's currency was
+      {&kPricePicture, -123456.78, stars(11)},
+      {&kExtendedPricePicture, -25, "       -$25.00"},
+      {&kExtendedPricePicture, -9999999.99, "-$9,999,999.99"},
+      {&kExtendedPricePicture, -10000000, stars(14)},
+      {&kTotalValuePicture, -123456789.12, "-$123,456,789.12"},
+      {&kTotalValuePicture, -1234567890.12, stars(16)},
+      {&kVendorCountPicture, -1234, " -1,234"},
+      {&kVendorCountPicture, -12345, "-12,345"},
+      {&kVendorCountPicture, -123456, stars(7)},
+      {&kPageNumberPicture, -7, " -7"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(format_number(c.value, *c.picture), c.expected) << c.value;
+    // Stored units and integers take the integer route to the same text.
+    if (c.picture->decimals == 2 && std::fabs(c.value) < 1e9) {
+      std::string scaled(c.picture->width, ' ');
+      format_scaled_into(scaled.data(), std::llround(c.value * 100), 2, *c.picture);
+      EXPECT_EQ(scaled, c.expected) << c.value;
+    }
+    if (c.value == std::trunc(c.value)) {
+      EXPECT_EQ(format_integer(static_cast<int64_t>(c.value), *c.picture), c.expected) << c.value;
+    }
+    // What shows reads back as itself, sign included.
+    if (c.expected != stars(c.picture->width)) {
+      const double scale = std::pow(10.0, c.picture->decimals);
+      EXPECT_DOUBLE_EQ(read_number(c.expected, *c.picture), std::round(c.value * scale) / scale)
+          << c.expected;
+    }
+  }
+  // Through a picture wider than the integer route takes.
+  constexpr Picture wide = numeric_picture("$#####,###,###,###,###.##");
+  EXPECT_EQ(format_number(-1234.5, wide), std::string(15, ' ') + "-$1,234.50");
+  EXPECT_EQ(format_number(-0.001, wide), std::string(20, ' ') + "$0.00");
+  // While a money field is edited the currency keeps its place and the sign
+  // stands between it and the digits.
+  EXPECT_EQ(format_number(-12.5, kPricePicture, CurrencyPlacement::kTemplate), "$    -12.50");
+  EXPECT_EQ(format_number(-12345.67, kPricePicture, CurrencyPlacement::kTemplate), "$-12,345.67");
+  EXPECT_EQ(format_number(-123456.78, kPricePicture, CurrencyPlacement::kTemplate), stars(11));
+}
+
 TEST(NumericPicture, IntegersAreWrittenExactly) {
   EXPECT_EQ(format_integer(123456, kProductNumberPicture), "123456");
-  EXPECT_EQ(format_integer(-5, kQuantityPicture), "      5");
   EXPECT_EQ(format_integer(1234567890, kTotalValuePicture), "$1234,567,890.00");
   EXPECT_EQ(format_integer(std::numeric_limits<int64_t>::min(), kTotalValuePicture), stars(16));
 }
@@ -187,6 +253,7 @@ TEST(NumericPicture, ReadsBack) {
       {&kTotalValuePicture, "$1234,567,890.12", 1234567890.12},
       {&kVendorCountPicture, "  1,234", 1234},
       {&kVendorCountPicture, "  1-234", -1234},
+      {&kPricePicture, "-$12,345.67", -12345.67},  // a sign in the currency's template position
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(read_number(c.text, *c.picture), c.expected) << c.text;
 }
@@ -208,6 +275,15 @@ TEST(NumericPicture, EveryShownValueReadsBackToItself) {
       const std::string text = format_number(value, *p);
       ASSERT_EQ(text.size(), p->width);
       ASSERT_DOUBLE_EQ(read_number(text, *p), value) << text;
+      // Negative: itself, unless the sign found no room.
+      const std::string negative = format_number(-value, *p);
+      ASSERT_EQ(negative.size(), p->width);
+      if (text[0] == ' ') {
+        ASSERT_NE(negative, stars(p->width)) << text;
+      }
+      if (negative != stars(p->width)) {
+        ASSERT_DOUBLE_EQ(read_number(negative, *p), -value) << negative;
+      }
     }
   }
 }

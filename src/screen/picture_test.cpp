@@ -91,10 +91,18 @@ TEST(PictureVariable, AddsThroughItsText) {
   extended.assign(1e8);  // overflows and adds nothing
   EXPECT_EQ(extended.text(), std::string(14, '*'));
   total.add(extended.value());
-  extended.assign(-2 * 10.005);  // a negative product lowers the total
+  extended.assign(-2 * 10.005);  // a negative product shows its sign and lowers the total
+  EXPECT_EQ(extended.text(), "       -$20.01");
   total.add(extended.value());
   EXPECT_EQ(total.text(), "          $42.64");
   EXPECT_DOUBLE_EQ(total.value(), 42.64);
+  total.add(-100);  // below 0: the total shows its sign, and reads back with it
+  EXPECT_EQ(total.text(), "         -$57.36");
+  EXPECT_DOUBLE_EQ(total.value(), -57.36);
+  EXPECT_DOUBLE_EQ(read_number(total.text(), kTotalValuePicture), total.value());
+  extended.assign(-10000000);  // the digits fill the picture: no room for the sign
+  EXPECT_EQ(extended.text(), std::string(14, '*'));
+  EXPECT_DOUBLE_EQ(extended.value(), 0);
 
   total.assign(9999999999.99);
   total.add(0.005);

@@ -1,12 +1,12 @@
 #pragma once
-// A variable declared with a picture. It holds its formatted text, and,
-// because no picture of this program shows a sign, the sign of the value it
-// was given: reading its value reads the text back with that sign, and
-// every assignment formats the new value again, so the value is always
-// rounded to the picture and limited by its width. A negative extended
-// price thus still lowers a total. A value too large for the picture leaves the
-// overflow fill, which reads back as 0, so the next addition starts again
-// from what is added (the report totals rely on this).
+// A variable declared with a picture. It holds its formatted text: reading
+// its value reads the text back, sign included, and every assignment
+// formats the new value again, so the value is always rounded to the
+// picture and limited by its width. A negative extended price thus lowers a
+// total by what it shows. A value too large for the picture (or a negative
+// one whose sign finds no room) leaves the overflow fill, which reads back
+// as 0, so the next addition starts again from what is added (the report
+// totals rely on this).
 
 #include <string>
 #include <string_view>
@@ -31,7 +31,9 @@ class PictureVariable {
  private:
   const Picture* picture_;
   std::string text_;
-  double magnitude_ = 0;  // what text_ reads back as
+  // What text_ reads back as, kept so that a report's additions need not
+  // parse it: its magnitude, and whether it shows a "-".
+  double magnitude_ = 0;
   bool negative_ = false;
 };
 

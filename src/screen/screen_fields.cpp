@@ -94,6 +94,15 @@ void ERASE_FIELDS(int first, int last) {
   present();
 }
 
+int REFUSED_FIELD(int first, int last) {
+  int refused = 0;
+  for_entry_fields(first, last, [&refused](OpenScreen& s, FieldState& f, const Item& it) {
+    if (refused == 0 && is_refused_date(f.text, *it.picture))
+      refused = static_cast<int>(&f - s.fields.data()) + 1;
+  });
+  return refused;
+}
+
 int FIELD_ROW(int n) {
   const Item* it = field_item(n);
   return it ? it->row : 0;

@@ -88,6 +88,12 @@ void DISPLAY_FIELDS(int first = 0, int last = 0);
 void UPDATE_FIELDS(int first = 0, int last = 0);
 void ERASE_FIELDS(int first = 0, int last = 0);
 
+// The first entry field among first..last (both omitted: all) whose text
+// its picture refuses (a date that does not exist, see is_refused_date), or
+// 0. A form asks before it stores every field at once (Ctrl-Enter), which
+// would take such a date as no date.
+int REFUSED_FIELD(int first = 0, int last = 0);
+
 // Window row and column of field n (of its first instance), its height in
 // rows, and the number of fields of the current screen (0 with none open).
 // FIELD_ROW, FIELD_COL and FIELD_HEIGHT give 0 for a field that does not exist.
