@@ -172,7 +172,7 @@ ErrorCode KeyFile::open(const std::string& path, platform::Access access, std::s
   kl_ = key_.length;
   m_ = h.max_entries;
   cache_->clear();
-  ++version_;
+  tree_changed();
   return kNoError;
 }
 
@@ -200,16 +200,19 @@ bool KeyFile::reload() {
       std::memcmp(raw, held, sizeof raw) != 0 || root.page != root_.page || root.bytes != root_.bytes;
   header_ = h;
   root_ = root;
-  // Any page may have changed, also under a header that reads the same.
+  // Any page may have changed, also under a header that reads the same:
+  // positions are found again by their entry. A walk goes on only when
+  // nothing it could see changed (confirm_walk() covers the rest).
   cache_->clear();
   ++version_;
+  if (changed) ++walk_version_;
   return changed;
 }
 
 void KeyFile::close() {
   file_.reset();
   cache_->clear();
-  ++version_;
+  tree_changed();
 }
 
 void KeyFile::io_stop(platform::OsError error, SourcePlace where) const { halt_io(path_, error, where); }
@@ -482,34 +485,58 @@ bool KeyFile::last(KeyPosition& pos) {
   return false;
 }
 
-void KeyFile::start_walk(KeyPosition& pos) {
-  pos.walked_leaves = 0;
-  pos.walked_entries = 0;
-  pos.heading = 0;
+// The next step begins a new walk.
+void KeyFile::start_walk(KeyPosition& pos) { pos.heading = 0; }
+
+// A step continues the position's walk when it goes the same way on the same
+// state of the tree; otherwise it begins a new walk, allowed as many leaves
+// as the file has pages and as many entries as the key holds.
+void KeyFile::begin_step(KeyPosition& pos, int heading) const {
+  if (pos.heading == heading && pos.walk_version == walk_version_) return;
+  pos.heading = heading;
+  pos.walk_version = walk_version_;
+  pos.leaves_left = walk_limit();
+  pos.entries_left = header_.entries;
 }
 
-void KeyFile::cross_leaf(KeyPosition& pos) const {
-  if (++pos.walked_leaves > walk_limit()) halt(kGetNode, kInvalidKeyFile);
+// The walk leaves leaf `from` for its neighbour.
+void KeyFile::cross_leaf(KeyPosition& pos, uint32_t from) {
+  if (pos.leaves_left == 0) confirm_walk(pos, from);
+  --pos.leaves_left;
 }
 
 // Moves `pos` onto entry `index` of `leaf` as one step of a walk.
-void KeyFile::deliver(KeyPosition& pos, const KeyNode& leaf, int index) const {
-  if (++pos.walked_entries > header_.entries) halt(kGetNode, kInvalidKeyFile);
+void KeyFile::deliver(KeyPosition& pos, const KeyNode& leaf, int index) {
+  if (pos.entries_left == 0) confirm_walk(pos, leaf.page);
+  --pos.entries_left;
   fill(pos, leaf, index);
 }
 
-bool KeyFile::step_forward(KeyPosition& pos) {
-  if (pos.heading != 1) {
-    start_walk(pos);
-    pos.heading = 1;
+void KeyFile::confirm_walk(KeyPosition& pos, uint32_t from) {
+  KeyNode leaf = read_node(from);
+  uint64_t leaves = 0;
+  uint64_t entries = leaf.count();
+  for (uint32_t link = pos.heading > 0 ? leaf.next() : leaf.prev(); link != 0;
+       link = pos.heading > 0 ? leaf.next() : leaf.prev()) {
+    if (++leaves > walk_limit()) halt(kGetNode, kInvalidKeyFile);
+    read_node(link, leaf);
+    entries += leaf.count();
   }
+  // Both at least 1: the walk is crossing out of `from`, or delivering one
+  // of its entries.
+  pos.leaves_left = leaves;
+  pos.entries_left = entries;
+}
+
+bool KeyFile::step_forward(KeyPosition& pos) {
+  begin_step(pos, 1);
   KeyNode leaf = read_node(pos.page);
   if (pos.index + 1 < leaf.count()) {
     deliver(pos, leaf, pos.index + 1);
     return true;
   }
   while (leaf.next() != 0) {
-    cross_leaf(pos);
+    cross_leaf(pos, leaf.page);
     read_node(leaf.next(), leaf);
     if (leaf.count() > 0) {
       deliver(pos, leaf, 0);
@@ -520,10 +547,7 @@ bool KeyFile::step_forward(KeyPosition& pos) {
 }
 
 bool KeyFile::step_back(KeyPosition& pos) {
-  if (pos.heading != -1) {
-    start_walk(pos);
-    pos.heading = -1;
-  }
+  begin_step(pos, -1);
   KeyNode leaf = read_node(pos.page);
   int index = std::min(pos.index, leaf.count()) - 1;
   if (index >= 0) {
@@ -531,7 +555,7 @@ bool KeyFile::step_back(KeyPosition& pos) {
     return true;
   }
   while (leaf.prev() != 0) {
-    cross_leaf(pos);
+    cross_leaf(pos, leaf.page);
     read_node(leaf.prev(), leaf);
     if (leaf.count() > 0) {
       deliver(pos, leaf, leaf.count() - 1);
@@ -565,7 +589,7 @@ FindResult KeyFile::relocate(KeyPosition& pos) {
     pos.page = found.page;
     pos.index = found.index;
     pos.version = found.version;
-    start_walk(pos);  // steps taken before the tree changed count no more
+    start_walk(pos);
   } else {
     pos = std::move(found);
   }
@@ -659,7 +683,7 @@ void KeyFile::insert(std::span<const uint8_t> image, uint32_t record) {
   uint8_t entry[kMaxEntrySize];
   put_u32(entry, record);
   std::memcpy(entry + kEntryNumberSize, v, kl_);
-  ++version_;
+  tree_changed();
 
   KeyPosition pos;
   KeyNode leaf;
@@ -813,7 +837,7 @@ void KeyFile::insert_at(KeyNode& x, int index, const uint8_t* entry, bool leaf, 
 void KeyFile::erase(std::span<const uint8_t> image, uint32_t record) {
   const uint8_t* v = normalized(image);
   if ((header_.flags & kKeyKeepEmpty) == 0 && key_image_is_empty(key_, {v, static_cast<size_t>(kl_)})) return;
-  ++version_;
+  tree_changed();
   KeyPosition pos;
   KeyNode leaf;
   if (locate(v, record, Match::kRecordAtLeast, pos, leaf) != FindResult::kExact || header_.entries == 0)

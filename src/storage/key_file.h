@@ -54,11 +54,17 @@ struct KeyPosition {
   uint32_t record = 0;
   KeyImage image;
   uint64_t version = 0;
-  // Steps taken in one direction since the position was found. A walk that
-  // crosses more leaves than the file has pages, or delivers more entries
-  // than the key holds, is going round a cycle of damaged links.
-  uint64_t walked_leaves = 0;
-  uint64_t walked_entries = 0;
+  // The walk that led here: steps taken in one direction on one state of the
+  // tree (the key file's walk version when it began). On an unchanged tree
+  // such a walk crosses each leaf and meets each entry at most once, which
+  // bounds it; once the tree changes, entries may be met again or the key
+  // hold fewer, so the next step begins a new walk.
+  uint64_t walk_version = 0;
+  // What the walk may still take before it is checked for a cycle: leaves to
+  // cross and entries to deliver (from the header at first; see
+  // KeyFile::confirm_walk()).
+  uint64_t leaves_left = 0;
+  uint64_t entries_left = 0;
   int heading = 0;  // +1 forward, -1 backward, 0 not walked yet
 
   bool valid() const { return page != 0; }
@@ -128,11 +134,12 @@ class KeyFile {
   bool first(KeyPosition& pos);
   bool last(KeyPosition& pos);
   // The entry after / before `pos`. False when there is none; `pos` then
-  // stays where it was (also when its entry has vanished). Repeated steps in
-  // one direction that cross more leaves than the file has pages, or deliver
-  // more entries than the key holds, stop with 38 "ERROR IN GETNODE". A position taken before the tree
-  // changed is found again first by its image and record number; if that entry is gone, next() gives the
-  // first entry above it and previous() the last entry below it.
+  // stays where it was (also when its entry has vanished). A position taken
+  // before the tree changed is found again first by its image and record
+  // number; if that entry is gone, next() gives the first entry above it and
+  // previous() the last entry below it. A walk round a cycle of damaged
+  // leaf links, one call or many, stops with 38 "ERROR IN GETNODE" (see
+  // confirm_walk()).
   bool next(KeyPosition& pos);
   bool previous(KeyPosition& pos);
   // Finds the entry of `pos` again after the tree changed (no-op when
@@ -182,8 +189,22 @@ class KeyFile {
   // page against the file's length, and it grows only with written pages.
   uint64_t walk_limit() const { return uint64_t{header_.highest_page} + 1; }
   static void start_walk(KeyPosition& pos);
-  void cross_leaf(KeyPosition& pos) const;
-  void deliver(KeyPosition& pos, const KeyNode& leaf, int index) const;
+  void begin_step(KeyPosition& pos, int heading) const;
+  void cross_leaf(KeyPosition& pos, uint32_t from);
+  void deliver(KeyPosition& pos, const KeyNode& leaf, int index);
+  // A walk has taken all it may: more leaves crossed than the file has
+  // pages, or more entries delivered than the key holds, on one state of
+  // the tree. That is a cycle of the leaf links, unless the tree changed in
+  // a way this file could not see (another program's change under a header
+  // and root that read the same) or the header's count is short. The links
+  // on from leaf `from` in the walk's direction tell: a level that goes
+  // round never ends, and stops the program with 38 "ERROR IN GETNODE"; one
+  // that ends gives the walk what lies ahead as its new allowance.
+  void confirm_walk(KeyPosition& pos, uint32_t from);
+  void tree_changed() {
+    ++version_;
+    ++walk_version_;
+  }
 
   const uint8_t* normalized(std::span<const uint8_t> image);
   bool leaf_of_first(KeyNode& leaf);
@@ -207,6 +228,11 @@ class KeyFile {
   int kl_ = 0;  // key length
   int m_ = 0;   // entries per node
   uint64_t version_ = 1;
+  // Changes whenever the tree may have changed as far as this file can tell:
+  // insert(), erase(), open, close, and a reload() that finds the header or
+  // the root changed. (version_ also changes at every reload(), since the
+  // pages below the root may differ under the same header.)
+  uint64_t walk_version_ = 1;
   std::unique_ptr<Cache> cache_;
   KeyImage scratch_;  // the caller's image, cut or padded to the key length
 };

@@ -54,6 +54,17 @@ bool position_exists(KeyFile& kf, KeyPosition& pos) {
   return true;
 }
 
+// After DELETE of the entry the position stood on, found on the tree as it
+// is once the entry is gone: the position moves to the entry that followed
+// it, so that NEXT delivers it; with none, to the entry before it (now the
+// last), so that PREVIOUS delivers that; with neither, to no position.
+void move_off_deleted(OpenFile& of) {
+  KeyFile& kf = *of.keys[static_cast<size_t>(of.sequence)];
+  of.stay_next = kf.relocate(of.position) != FindResult::kPastEnd;
+  of.stay_previous = !of.stay_next && kf.last(of.position);
+  if (!of.stay_next && !of.stay_previous) of.position = KeyPosition{};
+}
+
 // After ADD or PUT: EOF and BOF tell whether the position's entry, if it
 // still exists, is the last or the first.
 void reflag(OpenFile& of) {
@@ -365,32 +376,20 @@ int DELETE(const FileDef& file) {
   const SlotPrefix prefix = of.data->read_prefix(of.current);
   if (prefix.status & (kSlotDeleted | kSlotHeld)) return report(kRecordNotAvailable);
 
-  // When the sequence stands on the record, the position moves to the entry
-  // that followed it (or, at the end, the one before it).
-  bool move = false, has_after = false, has_before = false;
-  KeyPosition after, before;
-  if (of.sequence >= 0 && !of.at_end && of.position.record == of.current) {
-    KeyFile& kf = *of.keys[static_cast<size_t>(of.sequence)];
-    if (of.position.image == of.kept[static_cast<size_t>(of.sequence)] && position_exists(kf, of.position)) {
-      move = true;
-      after = before = of.position;
-      has_after = kf.next(after);
-      has_before = kf.previous(before);
-    }
-  }
+  // Whether the sequence stands on the record: its position then moves off
+  // the entry once the entry is gone.
+  const bool on_record = of.sequence >= 0 && !of.at_end && of.position.record == of.current &&
+                         of.position.image == of.kept[static_cast<size_t>(of.sequence)] &&
+                         position_exists(*of.keys[static_cast<size_t>(of.sequence)], of.position);
 
   mark_changing(of);
   Change change(of);
   of.data->free_slot(of.current);
   of.data->write_header();
   for (size_t k = 0; k < of.keys.size(); ++k) of.keys[k]->erase(of.kept[k], of.current);
-  if (move) {
-    of.stay_next = has_after;
-    of.stay_previous = !has_after && has_before;
-    of.position = has_after ? std::move(after) : has_before ? std::move(before) : KeyPosition{};
-  }
   of.current = 0;
   change.done();
+  if (on_record) move_off_deleted(of);
   return 0;
 }
 
