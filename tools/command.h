@@ -38,6 +38,7 @@ struct Options {
   std::string command;                    // exec, check or dump
   std::vector<std::string> words;         // the command's own words
   platform::Files* backup_dir = nullptr;  // backup, restore: the files of DIR (set by main)
+  bool terminal = false;                  // standard input is a terminal (set by main)
 };
 
 // Parses the words after the program name; on a usage error returns nullopt
