@@ -25,7 +25,7 @@ class AskFirst : public testing::ToolWorld {
 TEST_F(AskFirst, ImportReplaceSaysWhatItReplacesAndWaitsForAYes) {
   const std::string before = dump(storage::CATEGORY);
   const std::string path = csv("CAT:CATEGORY\r\nNUTS\r\nWashers\r\n");
-  const std::string plan = "CATEGORY.DAT: 1 to add, 1 to replace: Nuts\n";
+  const std::string plan = "CATEGORY.DAT: 1 to add (Washers), 1 to replace (NUTS)\n";
   struct Case {
     const char* what;
     std::vector<std::string> extra;
@@ -35,12 +35,9 @@ TEST_F(AskFirst, ImportReplaceSaysWhatItReplacesAndWaitsForAYes) {
     bool written;
   };
   const Case cases[] = {
-      {"no terminal", {}, false, "y\n", 1, false},
-      {"answered no", {}, true, "n\n", 1, false},
-      {"nothing answered", {}, true, "", 1, false},
-      {"checked only", {"--check"}, false, "", 0, false},
-      {"--yes", {"--yes"}, false, "", 0, true},
-      {"answered yes", {}, true, "y\n", 0, true},
+      {"no terminal", {}, false, "y\n", 1, false},  {"answered no", {}, true, "n\n", 1, false},
+      {"nothing answered", {}, true, "", 1, false}, {"checked only", {"--check"}, false, "", 0, false},
+      {"--yes", {"--yes"}, false, "", 0, true},     {"answered yes", {}, true, "y\n", 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

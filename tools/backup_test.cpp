@@ -53,7 +53,7 @@ class BackupWorld : public testing::ToolWorld {
   }
   Result restore(platform::Files& into) {
     std::ostringstream out, err;
-    int status = restore_files(copy, into, out, err);
+    int status = restore_files(copy, into, {.yes = true}, out, err);
     return {status, out.str(), err.str()};
   }
   bool exists(platform::MemoryFiles& in, const char* name) { return in.exists(in.full_path(name)); }
@@ -83,7 +83,7 @@ TEST_F(BackupWorld, BackupKeepsCheckedDataFilesAndRestoreBringsThemBackWithKeysR
   data.remove(data.full_path("CATEGORY.K01"));
   r = restore(data);
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out,
+  EXPECT_EQ(r.out.substr(r.out.find("INVENTRY.DAT: restored")),
             "INVENTRY.DAT: restored, keys rebuilt\n"
             "LOCATION.DAT: restored, keys rebuilt\n"
             "VENDORS.DAT: restored, keys rebuilt\n"
@@ -139,7 +139,9 @@ TEST_F(BackupWorld, AChangeCaughtBetweenItsHeaderAndItsSlotIsCopiedAgain) {
     const char* what;
     std::function<void()> change;
   };
-  auto add = [&](int product) { load(storage::INVENTRY, "INV:PRODUCT_NO\r\n" + std::to_string(product) + "\r\n"); };
+  auto add = [&](int product) {
+    load(storage::INVENTRY, "INV:PRODUCT_NO\r\n" + std::to_string(product) + "\r\n");
+  };
   const Case cases[] = {
       {"ADD into the deleted slot 7", [&] { add(500); }},
       {"ADD at the end", [&] { add(501); }},
@@ -199,7 +201,7 @@ TEST_F(BackupWorld, TheDataDirectoryIsNoBackupDirectory) {
   const std::vector<uint8_t> before = data.bytes(data.full_path("INVENTRY.DAT"));
   std::ostringstream out, err;
   EXPECT_EQ(backup_files(data, data, out, err), 1);
-  EXPECT_EQ(restore_files(data, data, out, err), 1);
+  EXPECT_EQ(restore_files(data, data, {.yes = true}, out, err), 1);
   EXPECT_EQ(err.str(),
             "invtool: backup: the backup directory is the data directory\n"
             "invtool: restore: the backup directory is the data directory\n");

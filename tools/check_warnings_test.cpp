@@ -62,7 +62,7 @@ TEST_F(CheckWorld, ABackupDirectoryIsCheckedAsOne) {
   // --data-only where the key files are there but damaged.
   s.files = &files;
   platform::ServicesScope in_data(s);
-  files.bytes(files.full_path("CATEGORY.K01"))[600] ^= 0xFF;
+  files.bytes(files.full_path("CATEGORY.K01"))[512 + 13 + 4] ^= 0xFF;  // the first entry's image
   EXPECT_EQ(invtool({"check"}).status, 1);
   r = invtool({"check", "--data-only"});
   EXPECT_EQ(r.status, 0) << r.out;

@@ -87,7 +87,7 @@ TEST_F(Commands, FieldsListsTheCatalogueAsTheDocumentsDo) {
   for (const storage::FileDef* file : storage::FILES)
     for (const storage::FieldDef* field : file->fields)
       EXPECT_NE(all.out.find(std::string(field->name) + " "), std::string::npos) << field->name;
-  EXPECT_NE(all.out.find("INV:PURCH_PRICE   DECIMAL(7,2)     11         2  number\n"), std::string::npos)
+  EXPECT_NE(all.out.find("INV:PURCH_PRICE  DECIMAL(7,2)    11        2  number\n"), std::string::npos)
       << all.out;
   Result one = invtool({"fields", "CATEGORY"});
   EXPECT_EQ(one.status, 0);

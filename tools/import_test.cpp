@@ -166,20 +166,24 @@ TEST_F(ImportWorld, EveryBadRowIsReportedWithLineColumnAndReasonAndNothingIsWrit
 TEST_F(ImportWorld, AValueNotOnFileInManyRowsIsReportedOnce) {
   lookups();
   std::string csv = "INV:PRODUCT_NO,INV:CATEGORY,INV:VENDOR,INV:LOCATION\r\n";
-  for (int n = 1; n <= 14; ++n) csv += std::to_string(n) + (n == 3 ? ",Nuts" : ",Saddles") + ",Acme,Aisle 1\r\n";
+  for (int n = 1; n <= 14; ++n)
+    csv += std::to_string(n) + (n == 3 ? ",Nuts" : ",Saddles") + ",Acme,Aisle 1\r\n";
   csv += "15,saddles,Acme,Nowhere\r\n";
   Result r = import(INVENTRY, csv);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out,
-            "column 2 (INV:CATEGORY): Saddles is not on file in CATEGORY.DAT: lines 2, 3, 5, 6, 7, 8, 9, 10, 11, "
-            "12 ... (14 rows)\n"
-            "line 16, column 4 (INV:LOCATION): Nowhere is not on file in LOCATION.DAT\n");
+  EXPECT_EQ(
+      r.out,
+      "column 2 (INV:CATEGORY): Saddles is not on file in CATEGORY.DAT: lines 2, 3, 5, 6, 7, 8, 9, 10, 11, "
+      "12 ... (14 rows)\n"
+      "line 16, column 4 (INV:LOCATION): Nowhere is not on file in LOCATION.DAT\n");
   EXPECT_EQ(r.err, "invtool: 14 rows refused; nothing written\n");
 }
 
 TEST_F(ImportWorld, ACharacterCodePage437LacksIsNamedAsItselfAndItsCode) {
-  for (const auto& [cell, named] : {std::pair{"Ø", "character Ø (U+00D8)"}, {"a€", "character € (U+20AC)"},
-                                    {"\x7F", "character U+007F"}, {"x\u0085", "character U+0085"}}) {
+  for (const auto& [cell, named] : {std::pair{"Ø", "character Ø (U+00D8)"},
+                                    {"a€", "character € (U+20AC)"},
+                                    {"\x7F", "character U+007F"},
+                                    {"x\u0085", "character U+0085"}}) {
     storage::Record record(CATEGORY);
     EXPECT_EQ(cell_to_field(cell, storage::CAT_CATEGORY, record.bytes().data()),
               std::string(named) + " is not in code page 437");
@@ -214,10 +218,10 @@ TEST_F(ImportWorld, ReplaceChangesTheRecordsWhoseUniqueKeyIsOnFile) {
     storage::reset_engine();
     ASSERT_EQ(import(CATEGORY, "CAT:CATEGORY\r\nBolts\r\nNuts\r\n").status, 0);
     // Unique keys compare without case: "NUTS" is the record "Nuts".
-    Result r =
-        import(CATEGORY, "CAT:CATEGORY\r\nNUTS\r\nWashers\r\n", {.replace = true, .bulk_rows = bulk_rows});
+    Result r = import(CATEGORY, "CAT:CATEGORY\r\nNUTS\r\nWashers\r\n",
+                      {.replace = true, .consent = {.yes = true}, .bulk_rows = bulk_rows});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_EQ(r.out, "1 added, 1 replaced\n");
+    EXPECT_EQ(r.out, "CATEGORY.DAT: 1 to add (Washers), 1 to replace (NUTS)\n1 added, 1 replaced\n");
     EXPECT_EQ(dump(CATEGORY), "CAT:CATEGORY\r\nBolts\r\nNUTS\r\nWashers\r\n");
     check();
     // Two rows for one key stay ambiguous, --replace or not.

@@ -24,8 +24,9 @@ class CrashLeftJournal : public testing::ToolWorld {
   // then the power went: only the journal holds them.
   void crash_after_adds() {
     load(storage::CATEGORY, "CAT:CATEGORY\r\nBolts\r\n");
-    load(INVENTRY, "INV:PRODUCT_NO,INV:PROD_DESC1,INV:CATEGORY,INV:QUANTITY,INV:PURCH_PRICE\r\n"
-                   "1,first,Bolts,1,1.00\r\n");
+    load(INVENTRY,
+         "INV:PRODUCT_NO,INV:PROD_DESC1,INV:CATEGORY,INV:QUANTITY,INV:PURCH_PRICE\r\n"
+         "1,first,Bolts,1,1.00\r\n");
     storage::Record& r = storage::globals().record(storage::FileId::kInventory);
     for (int n = 2; n <= 4; ++n) {
       r.clear();
@@ -58,7 +59,8 @@ TEST_F(CrashLeftJournal, EachReaderFirstReplaysTheJournal) {
       {{"dump", "INVENTRY"}, "4,Bolts,,returned 4,,,4,2.50,,,\r\n"},
       {{"dump", "INVENTRY", "INV:PROD_DESC"}, "3,Bolts,,returned 3,,,3,2.50,,,\r\n"},
       {{"check"}, "INVENTRY.DAT: 4 slots, 4 live, 0 deleted: ok"},
-      {{"report", "value", "--by", "category"}, "TOTAL          4"},
+      {{"report", "value", "--by", "category"},
+       "Bolts                4              10                23.50\n"},
       {{"report", "low-stock", "--below", "10"}, "returned 4"},
   };
   for (const Case& c : cases) {
