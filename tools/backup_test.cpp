@@ -37,6 +37,15 @@ class BackupWorld : public testing::ToolWorld {
     ASSERT_EQ(storage::DELETE(storage::INVENTRY), 0);
     storage::close_all();
   }
+  void rename_product(int number, const std::string& description) {
+    storage::Record& r = storage::globals().record(storage::FileId::kInventory);
+    r.clear();
+    r.set_decimal(storage::INV_PRODUCT_NO, number);
+    ASSERT_EQ(storage::GET(storage::INVENTRY, storage::INV_PROD_NO), 0);
+    r.set_string(storage::INV_PROD_DESC1, description);
+    ASSERT_EQ(storage::PUT(storage::INVENTRY), 0);
+    storage::close_all();
+  }
   // Every data file dumped, in record order and in the order of each key.
   std::string dumps() {
     std::ostringstream out;
@@ -131,9 +140,10 @@ TEST_F(BackupWorld, AFileChangedDuringTheCopyIsCopiedAgain) {
 }
 
 // A change goes out header first: a copy that starts while a change is
-// half written meets a header that counts a slot not yet there, or a slot
-// its header already calls deleted. Either is copied again once the change
-// is whole, never reported as a failure nor kept as it was.
+// half written meets a header that counts a slot not yet there, a slot its
+// header already calls deleted, or a slot its header already stamped and
+// that changes under the copy. Each is copied again once the change is
+// whole, never reported as a failure nor kept half done.
 TEST_F(BackupWorld, AChangeCaughtBetweenItsHeaderAndItsSlotIsCopiedAgain) {
   struct Case {
     const char* what;
@@ -146,6 +156,7 @@ TEST_F(BackupWorld, AChangeCaughtBetweenItsHeaderAndItsSlotIsCopiedAgain) {
       {"ADD into the deleted slot 7", [&] { add(500); }},
       {"ADD at the end", [&] { add(501); }},
       {"DELETE", [&] { remove_product(12); }},
+      {"PUT", [&] { rename_product(5, "renamed"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
