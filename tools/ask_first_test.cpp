@@ -72,16 +72,23 @@ TEST_F(AskFirst, ImportCheckReportsProblemsAndWritesNothing) {
 }
 
 TEST_F(AskFirst, RestoreSaysWhatTheBackupLacksAndWaitsForAYes) {
+  load(storage::INVENTRY, "INV:PRODUCT_NO,INV:PROD_DESC1\r\n7,bolt\r\n8,nut\r\n");
   platform::MemoryFiles copy;
   std::ostringstream out, err;
   ASSERT_EQ(backup_files(files, copy, out, err), 0) << err.str();
   load(storage::CATEGORY, "CAT:CATEGORY\r\nScrews\r\n");  // added after the backup
+  ASSERT_EQ(import(storage::INVENTRY, "INV:PRODUCT_NO,INV:PROD_DESC1\r\n8,washer\r\n",
+                   {.replace = true, .allow_unknown = true, .consent = {.yes = true}})
+                .status,
+            0);
   const std::string now = dump(storage::CATEGORY);
 
   Result r = invtool({"restore", "DIR"}, &copy);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("CATEGORY.DAT: 1 record here is not in the backup and will be lost: Screws\n"),
             std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("INVENTRY.DAT: 1 record goes back to the backup's version: 8\n"), std::string::npos)
       << r.out;
   EXPECT_NE(r.err.find("--yes"), std::string::npos) << r.err;
   EXPECT_EQ(dump(storage::CATEGORY), now);

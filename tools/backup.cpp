@@ -22,6 +22,7 @@
 #include "tools/check.h"
 #include "tools/data_reader.h"
 #include "tools/journal_replay.h"
+#include "tools/listed.h"
 
 namespace tools {
 namespace {
@@ -307,12 +308,6 @@ std::string named(const storage::FileDef& def, const std::string& record) {
   return text.empty() ? "(blank)" : platform::cp437_to_utf8(text);
 }
 
-std::string some(const std::vector<std::string>& names) {
-  std::string text;
-  for (size_t i = 0; i < names.size() && i < 10; ++i) text += (i ? ", " : "") + names[i];
-  return names.size() > 10 ? text + " ..." : text;
-}
-
 std::string records_word(size_t n) { return n == 1 ? "1 record" : std::to_string(n) + " records"; }
 
 // Writes what restoring `r` changes; empty, or why the files cannot be read.
@@ -343,10 +338,10 @@ std::string plan(platform::Files& copy, platform::Files& data, const Restoring& 
   }
   if (!lost.empty())
     out << name << ": " << records_word(lost.size()) << " here " << (lost.size() == 1 ? "is" : "are")
-        << " not in the backup and will be lost: " << some(lost) << "\n";
+        << " not in the backup and will be lost: " << first_few(lost) << "\n";
   if (!changed.empty())
-    out << name << ": " << records_word(changed.size())
-        << " go back to the backup's version: " << some(changed) << "\n";
+    out << name << ": " << records_word(changed.size()) << (changed.size() == 1 ? " goes" : " go")
+        << " back to the backup's version: " << first_few(changed) << "\n";
   return {};
 }
 

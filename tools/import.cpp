@@ -132,13 +132,6 @@ void print_problems(std::vector<Problem>& problems, std::ostream& out) {
   }
 }
 
-// "(a, b ... )" of up to ten names.
-std::string some(const std::vector<std::string>& names) {
-  std::string text;
-  for (size_t i = 0; i < names.size() && i < 10; ++i) text += (i ? ", " : "") + names[i];
-  return " (" + text + (names.size() > 10 ? " ...)" : ")");
-}
-
 class Importer {
  public:
   Importer(const storage::FileDef& file, const ImportOptions& options) : file_(file), options_(options) {}
@@ -165,8 +158,9 @@ class Importer {
         batch_.size() - static_cast<size_t>(std::count(batch_.replace.begin(), batch_.replace.end(), 0u));
     if (options_.check_only || replaced) {
       out << storage::data_file_name(file_) << ": " << batch_.size() - replaced << " to add"
-          << (added_names_.empty() ? "" : some(added_names_)) << ", " << replaced << " to replace"
-          << (replaced_names_.empty() ? "" : some(replaced_names_)) << "\n";
+          << (added_names_.empty() ? "" : " (" + first_few(added_names_) + ")") << ", " << replaced
+          << " to replace" << (replaced_names_.empty() ? "" : " (" + first_few(replaced_names_) + ")")
+          << "\n";
       out.flush();
     }
     if (options_.check_only) {
@@ -290,12 +284,12 @@ class Importer {
       }
       auto it = existing.find(image);
       if (it == existing.end()) {
-        if (added_names_.size() <= 10) added_names_.push_back(shown(field, record));
+        if (added_names_.size() <= kListedItems) added_names_.push_back(shown(field, record));
         continue;
       }
       if (options_.replace) {
         batch_.replace[row] = it->second;
-        if (replaced_names_.size() <= 10) replaced_names_.push_back(shown(field, record));
+        if (replaced_names_.size() <= kListedItems) replaced_names_.push_back(shown(field, record));
       } else {
         problems_.push_back(
             {lines_[row], column, std::string(field.name),
