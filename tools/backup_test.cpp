@@ -37,6 +37,15 @@ class BackupWorld : public testing::ToolWorld {
     ASSERT_EQ(storage::DELETE(storage::INVENTRY), 0);
     storage::close_all();
   }
+  void rename_product(int number, const std::string& description) {
+    storage::Record& r = storage::globals().record(storage::FileId::kInventory);
+    r.clear();
+    r.set_decimal(storage::INV_PRODUCT_NO, number);
+    ASSERT_EQ(storage::GET(storage::INVENTRY, storage::INV_PROD_NO), 0);
+    r.set_string(storage::INV_PROD_DESC1, description);
+    ASSERT_EQ(storage::PUT(storage::INVENTRY), 0);
+    storage::close_all();
+  }
   // Every data file dumped, in record order and in the order of each key.
   std::string dumps() {
     std::ostringstream out;
@@ -53,7 +62,7 @@ class BackupWorld : public testing::ToolWorld {
   }
   Result restore(platform::Files& into) {
     std::ostringstream out, err;
-    int status = restore_files(copy, into, out, err);
+    int status = restore_files(copy, into, {.yes = true}, out, err);
     return {status, out.str(), err.str()};
   }
   bool exists(platform::MemoryFiles& in, const char* name) { return in.exists(in.full_path(name)); }
@@ -83,7 +92,7 @@ TEST_F(BackupWorld, BackupKeepsCheckedDataFilesAndRestoreBringsThemBackWithKeysR
   data.remove(data.full_path("CATEGORY.K01"));
   r = restore(data);
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out,
+  EXPECT_EQ(r.out.substr(r.out.find("INVENTRY.DAT: restored")),
             "INVENTRY.DAT: restored, keys rebuilt\n"
             "LOCATION.DAT: restored, keys rebuilt\n"
             "VENDORS.DAT: restored, keys rebuilt\n"
@@ -130,11 +139,80 @@ TEST_F(BackupWorld, AFileChangedDuringTheCopyIsCopiedAgain) {
   EXPECT_EQ(copy.bytes(copy.full_path("INVENTRY.DAT")), data.bytes(data.full_path("INVENTRY.DAT")));
 }
 
+// A change goes out header first: a copy that starts while a change is
+// half written meets a header that counts a slot not yet there, a slot its
+// header already calls deleted, or a slot its header already stamped and
+// that changes under the copy. Each is copied again once the change is
+// whole, never reported as a failure nor kept half done.
+TEST_F(BackupWorld, AChangeCaughtBetweenItsHeaderAndItsSlotIsCopiedAgain) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  auto add = [&](int product) {
+    load(storage::INVENTRY, "INV:PRODUCT_NO\r\n" + std::to_string(product) + "\r\n");
+  };
+  const Case cases[] = {
+      {"ADD into the deleted slot 7", [&] { add(500); }},
+      {"ADD at the end", [&] { add(501); }},
+      {"DELETE", [&] { remove_product(12); }},
+      {"PUT", [&] { rename_product(5, "renamed"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = data.full_path("INVENTRY.DAT");
+    const std::vector<uint8_t> before = data.bytes(path);
+    c.change();
+    const std::vector<uint8_t> after = data.bytes(path);
+    // The file as the copy first meets it: the new header over the old slots.
+    std::vector<uint8_t> half = before;
+    std::copy_n(after.begin(), storage::kHeaderLength, half.begin());
+    data.bytes(path) = half;
+
+    // The change finishes once the copy has read the half-written file.
+    class Finishing : public platform::ForwardingFiles {
+     public:
+      Finishing(platform::Files& inner, std::function<void()> finish)
+          : ForwardingFiles(inner), finish_(std::move(finish)) {}
+      std::unique_ptr<platform::File> open(const std::string& path, platform::Access access,
+                                           int& error) override {
+        auto file = inner_files().open(path, access, error);
+        if (!file || path.find("INVENTRY.DAT") == std::string::npos) return file;
+        return std::make_unique<Handle>(std::move(file), *this);
+      }
+
+     private:
+      class Handle : public platform::ForwardingFile {
+       public:
+        Handle(std::unique_ptr<platform::File> inner, Finishing& owner)
+            : ForwardingFile(std::move(inner)), owner_(owner) {}
+        // Armed by the first read past the header, done at the next read of
+        // the header.
+        platform::IoResult read_at(uint64_t offset, void* buffer, size_t count) override {
+          if (offset > 0) owner_.armed_ = true;
+          if (offset == 0 && owner_.armed_ && owner_.finish_) std::exchange(owner_.finish_, nullptr)();
+          return inner().read_at(offset, buffer, count);
+        }
+
+       private:
+        Finishing& owner_;
+      };
+      std::function<void()> finish_;
+      bool armed_ = false;
+    } finishing(data, [&] { data.bytes(path) = after; });
+
+    Result r = backup(finishing);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "INVENTRY.DAT: copied and checked (copied 2 times)");
+    EXPECT_EQ(copy.bytes(copy.full_path("INVENTRY.DAT")), after);
+  }
+}
+
 TEST_F(BackupWorld, TheDataDirectoryIsNoBackupDirectory) {
   const std::vector<uint8_t> before = data.bytes(data.full_path("INVENTRY.DAT"));
   std::ostringstream out, err;
   EXPECT_EQ(backup_files(data, data, out, err), 1);
-  EXPECT_EQ(restore_files(data, data, out, err), 1);
+  EXPECT_EQ(restore_files(data, data, {.yes = true}, out, err), 1);
   EXPECT_EQ(err.str(),
             "invtool: backup: the backup directory is the data directory\n"
             "invtool: restore: the backup directory is the data directory\n");

@@ -3,17 +3,23 @@
 #include <algorithm>
 #include <cstring>
 #include <sstream>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/services.h"
 #include "storage/data_check.h"
-#include "storage/data_file.h"
 #include "storage/engine_state.h"
+#include "storage/field_storage.h"
+#include "storage/file_name.h"
 #include "storage/key_check.h"
 #include "storage/key_file.h"
 #include "storage/key_image.h"
+#include "storage/os_error_words.h"
+#include "storage/product_lookups.h"
 #include "tools/data_reader.h"
+#include "tools/listed.h"
 
 namespace tools {
 namespace {
@@ -90,9 +96,10 @@ void check_key(platform::Files& files, const std::string& data_path, const KeyDe
   int error = 0;
   std::unique_ptr<platform::File> file = files.open(path, platform::Access::kReadOnly, error);
   if (!file) {
-    report.problem(
-        error == platform::kFileNotFound ? "missing (the data file is there)" : "cannot be opened, error ",
-        error == platform::kFileNotFound ? "" : std::to_string(error));
+    if (error == platform::kFileNotFound)
+      report.problem("missing (the data file is there)");
+    else
+      report.problem("cannot be opened: ", storage::os_error_words(error));
     report.finish(std::string(key.name));
     ok = false;
     return;
@@ -108,21 +115,24 @@ void check_key(platform::Files& files, const std::string& data_path, const KeyDe
   if (report.count()) ok = false;
 }
 
-// Key files lying about without their data file.
-void note_stray_keys(platform::Files& files, const FileDef& def, const std::string& path, std::ostream& out) {
+// The key files of a data file that are there.
+std::vector<std::string> present_keys(platform::Files& files, const FileDef& def, const std::string& path) {
+  std::vector<std::string> present;
   for (const KeyDef* key : def.keys) {
     std::string key_path = storage::key_file_name(path, key->number);
-    if (files.exists(key_path))
-      out << base_name(key_path) << ": present without its data file (not checked)\n";
+    if (files.exists(key_path)) present.push_back(key_path);
   }
+  return present;
 }
 
-// A journal or a rebuild's work file left beside the data file.
+// A journal or a rebuild's work file beside the data file. A journal left
+// by a crash was replayed before the check (tools/journal_replay.h); one
+// found now belongs to a program that holds the file and changes it.
 void note_left_behind(platform::Files& files, const std::string& path, std::ostream& out) {
   if (files.exists(storage::marker_path(path)))
     out << base_name(storage::marker_path(path))
-        << ": journal present: the last run that changed the file did not end cleanly, or runs now;"
-           " the next start replays it (or rebuilds the keys when it asks for that or cannot be trusted)\n";
+        << ": journal present: a program holding the file is changing it now (a journal left by a run that"
+           " was cut off is replayed by the next program that holds the file)\n";
   std::string work = storage::key_work_file_name(storage::key_file_name(path, 1));
   if (files.exists(work)) out << base_name(work) << ": a rebuild's work file is left behind\n";
 }
@@ -148,22 +158,34 @@ storage::DataCheck check_data(platform::File& file, const FileDef& def, Report& 
   return result;
 }
 
-void check_file(platform::Files& files, const FileDef& def, std::ostream& out, bool& ok, bool with_keys) {
-  std::string path = files.full_path(std::string(def.name) + ".DAT");
+// Checks one data file and, with `keys`, its key files; true when its
+// slots could be read.
+bool check_file(platform::Files& files, const FileDef& def, std::ostream& out, bool& ok, bool keys) {
+  std::string path = files.full_path(storage::data_file_name(def));
   std::string name = base_name(path);
   if (!files.exists(path)) {
-    note_stray_keys(files, def, path, out);
-    out << name << ": not present\n";
-    return;
+    std::vector<std::string> strays = keys ? present_keys(files, def, path) : std::vector<std::string>{};
+    if (strays.empty()) {
+      out << name << ": not present\n";
+      return false;
+    }
+    for (const std::string& stray : strays) out << base_name(stray) << ": present without its data file\n";
+    Report report(out, name);
+    report.problem(
+        "missing while its key files are there (deleted?): the program would create it empty at its next "
+        "start; restore it from a backup");
+    report.finish("missing");
+    ok = false;
+    return false;
   }
   Report report(out, name);
   int error = 0;
   std::unique_ptr<platform::File> file = files.open(path, platform::Access::kReadOnly, error);
   if (!file) {
-    report.problem("cannot be opened, error ", error);
+    report.problem("cannot be opened: ", storage::os_error_words(error));
     report.finish("unreadable");
     ok = false;
-    return;
+    return false;
   }
   std::vector<KeyEntries> expected;
   const storage::DataCheck data = check_data(*file, def, report, expected);
@@ -175,19 +197,85 @@ void check_file(platform::Files& files, const FileDef& def, std::ostream& out, b
     report.finish("not checked further");
   }
   if (report.count()) ok = false;
-  if (with_keys)
+  if (keys)
     for (size_t k = 0; k < def.keys.size(); ++k)
       check_key(files, path, *def.keys[k], data.slots_checked ? &expected[k] : nullptr, out, ok);
   if (data.slots_checked) note_left_behind(files, path, out);
+  return data.slots_checked;
+}
+
+// One value of a product field that is not on file, with the products
+// that name it.
+struct Unknown {
+  std::string shown;  // the first product's spelling, UTF-8
+  std::vector<std::string> products;
+};
+
+// Warns of products whose category, vendor or location is not on file;
+// returns the number of warnings (one per value).
+size_t warn_of_unknowns(std::ostream& out) {
+  const std::string inventory = storage::data_file_name(storage::INVENTRY);
+  size_t warnings = 0;
+  for (const storage::ProductLookup& lookup : storage::PRODUCT_LOOKUPS) {
+    ImageMap on_file;
+    if (!read_key_images(*lookup.key, on_file).empty()) continue;  // damage reported above
+    std::vector<Unknown> unknown;
+    std::unordered_map<std::string, size_t> index;
+    std::string image(lookup.key->length, '\0');
+    const std::string problem = for_each_record(storage::INVENTRY, [&](uint32_t, const uint8_t* product) {
+      auto* bytes = reinterpret_cast<uint8_t*>(image.data());
+      if (storage::lookup_image(lookup, product, bytes) && on_file.contains(image)) return;
+      auto [at, fresh] = index.try_emplace(image, unknown.size());
+      if (fresh) {
+        std::string value = storage::unpack_string(product + lookup.field->offset, lookup.field->length);
+        value.erase(value.find_last_not_of(' ') + 1);
+        unknown.push_back({value.empty() ? "(blank)" : platform::cp437_to_utf8(value), {}});
+      }
+      const storage::FieldDef& number = storage::INV_PRODUCT_NO;
+      unknown[at->second].products.push_back(
+          storage::unpack_decimal_text(product + number.offset, number.digits, number.decimals));
+    });
+    if (!problem.empty()) return warnings;
+    for (const Unknown& u : unknown)
+      out << inventory << ": warning: " << lookup.field->name << " " << u.shown << " is not on file in "
+          << storage::data_file_name(storage::file_def(lookup.key->file)) << ": "
+          << listed(u.products, "product", "products", "products") << "\n";
+    warnings += unknown.size();
+  }
+  return warnings;
+}
+
+// A directory whose data files have no key file at all: a backup.
+bool looks_like_a_backup(platform::Files& files) {
+  bool any_data = false;
+  for (const FileDef* def : storage::FILES) {
+    std::string path = files.full_path(storage::data_file_name(*def));
+    if (!present_keys(files, *def, path).empty()) return false;
+    any_data = any_data || files.exists(path);
+  }
+  return any_data;
 }
 
 }  // namespace
 
-bool check_files(std::ostream& out, bool with_keys) {
+bool check_files(std::ostream& out, const CheckOptions& options) {
   platform::Files& files = *platform::services().files;
+  bool keys = options.keys;
+  if (keys && looks_like_a_backup(files)) {
+    out << "no key files: checked as a backup (data files only)\n";
+    keys = false;
+  }
   bool ok = true;
-  for (const FileDef* def : storage::FILES) check_file(files, *def, out, ok, with_keys);
-  out << (ok ? "all files consistent" : "problems found") << "\n";
+  bool inventory_read = false;
+  for (const FileDef* def : storage::FILES) {
+    bool read = check_file(files, *def, out, ok, keys);
+    if (def == &storage::INVENTRY) inventory_read = read;
+  }
+  const size_t warnings = ok && inventory_read ? warn_of_unknowns(out) : 0;
+  if (options.strict && warnings) ok = false;
+  out << (ok ? "all files consistent" : "problems found");
+  if (warnings) out << ", " << warnings << (warnings == 1 ? " warning" : " warnings");
+  out << "\n";
   return ok;
 }
 

@@ -189,6 +189,16 @@ TEST_F(ToolFiles, HeaderCountsBeyondTheFileAreReportedNotTrusted) {
             std::string::npos);
 }
 
+// A data file gone while its key files are still there was deleted by
+// accident: the program's next start would create it empty.
+TEST_F(ToolFiles, ADataFileMissingBesideItsKeyFilesIsAProblem) {
+  files_.remove(path_);
+  std::string report;
+  EXPECT_FALSE(check(report));
+  EXPECT_NE(report.find("INVENTRY.DAT: missing while its key files are there"), std::string::npos) << report;
+  EXPECT_NE(report.find("problems found"), std::string::npos) << report;
+}
+
 TEST_F(ToolFiles, DumpWritesCsvInRecordAndKeyOrder) {
   std::ostringstream by_number, by_key;
   ASSERT_EQ(dump_file(INVENTRY, nullptr, by_number), "");

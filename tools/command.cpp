@@ -12,7 +12,9 @@
 #include "tools/check.h"
 #include "tools/dump.h"
 #include "tools/exec.h"
+#include "tools/fields.h"
 #include "tools/import.h"
+#include "tools/journal_replay.h"
 #include "tools/script.h"
 #include "tools/stock_report.h"
 
@@ -22,15 +24,18 @@ std::string usage() {
   return "usage: invtool [--dir DIR] [--cache MB] [--fixed-clock 'YYYY-MM-DD HH:MM:SS.hh'] COMMAND\n"
          "       invtool --help\n"
          "  exec SCRIPT|-      run a script of record operations\n"
-         "  check              verify every data file and key file present\n"
+         "  check [--data-only] [--strict]\n"
+         "                     verify every data file and key file present\n"
          "  dump FILE [KEY]    the live records of FILE as CSV, in record or KEY order\n"
-         "  import FILE CSV [--replace] [--allow-unknown]\n"
+         "  fields [FILE]      every field: its type, width, decimals, what import takes\n"
+         "  import FILE CSV [--replace] [--allow-unknown] [--check] [--yes]\n"
          "                     add the rows of a CSV file as dump writes it to FILE\n"
          "  report value --by category|location|vendor [--csv]\n"
          "  report low-stock --below N [--csv]\n"
          "                     stock value per group; products to reorder\n"
-         "  backup DIR         copy the data files into DIR (an existing directory)\n"
-         "  restore DIR        replace the data files with those in DIR, keys rebuilt\n";
+         "  backup DIR         copy the data files into DIR (made when missing)\n"
+         "  restore DIR [--yes]\n"
+         "                     replace the data files with those in DIR, keys rebuilt\n";
 }
 
 std::optional<platform::DateTime> parse_date_time(const std::string& text) {
@@ -87,12 +92,14 @@ std::optional<Options> parse_command_line(const std::vector<std::string>& args, 
   o.command = args[i];
   o.words.assign(args.begin() + static_cast<long>(i) + 1, args.end());
   size_t n = o.words.size();
-  if ((o.command == "exec" && n == 1) || (o.command == "check" && n == 0) ||
-      (o.command == "dump" && (n == 1 || n == 2)) || (o.command == "import" && n >= 2 && n <= 4) ||
-      (o.command == "report" && n >= 1) || ((o.command == "backup" || o.command == "restore") && n == 1))
+  if ((o.command == "exec" && n == 1) || (o.command == "check" && n <= 2) ||
+      (o.command == "dump" && (n == 1 || n == 2)) || (o.command == "fields" && n <= 1) ||
+      (o.command == "import" && n >= 2 && n <= 6) || (o.command == "report" && n >= 1) ||
+      (o.command == "backup" && n == 1) || (o.command == "restore" && (n == 1 || n == 2)))
     return o;
-  error = (o.command == "exec" || o.command == "check" || o.command == "dump" || o.command == "import" ||
-           o.command == "report" || o.command == "backup" || o.command == "restore")
+  static constexpr std::string_view kCommands[] = {"exec",   "check",  "dump",   "fields",
+                                                   "import", "report", "backup", "restore"};
+  error = std::find(std::begin(kCommands), std::end(kCommands), o.command) != std::end(kCommands)
               ? "wrong number of words for " + o.command
               : "unknown command " + o.command;
   return std::nullopt;
@@ -100,21 +107,30 @@ std::optional<Options> parse_command_line(const std::vector<std::string>& args, 
 
 namespace {
 
-int run_import(const Options& o, std::ostream& out, std::ostream& err) {
+const storage::FileDef* const kNoFile = nullptr;
+constexpr const char* kFileWords = "a file (INVENTRY, LOCATION, VENDORS, CATEGORY)";
+
+int run_import(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
   ImportOptions options;
+  options.consent = {.yes = false, .terminal = o.terminal, .in = &in};
   for (size_t i = 2; i < o.words.size(); ++i) {
     if (o.words[i] == "--replace") {
       options.replace = true;
     } else if (o.words[i] == "--allow-unknown") {
       options.allow_unknown = true;
+    } else if (o.words[i] == "--check") {
+      options.check_only = true;
+    } else if (o.words[i] == "--yes") {
+      options.consent.yes = true;
     } else {
-      err << "invtool: import takes --replace and --allow-unknown, not " << o.words[i] << "\n";
+      err << "invtool: import takes --replace, --allow-unknown, --check and --yes, not " << o.words[i]
+          << "\n";
       return kUsageError;
     }
   }
   const storage::FileDef* file = find_file(o.words[0]);
   if (!file) {
-    err << "invtool: import wants a file (INVENTRY, LOCATION, VENDORS, CATEGORY)\n";
+    err << "invtool: import wants " << kFileWords << "\n";
     return kUsageError;
   }
   std::ifstream csv(o.words[1], std::ios::binary);
@@ -134,10 +150,76 @@ int run_import(const Options& o, std::ostream& out, std::ostream& err) {
   return import_csv(*file, text, options, out, err);
 }
 
+int run_check(const Options& o, std::ostream& out, std::ostream& err) {
+  CheckOptions options;
+  for (const std::string& w : o.words) {
+    if (w == "--data-only") {
+      options.keys = false;
+    } else if (w == "--strict") {
+      options.strict = true;
+    } else {
+      err << "invtool: check takes --data-only and --strict, not " << w << "\n";
+      return kUsageError;
+    }
+  }
+  if (std::string refusal = replay_journals(all_files(), out); !refusal.empty()) {
+    err << "invtool: " << refusal << "; nothing checked\n";
+    return 1;
+  }
+  return check_files(out, options) ? 0 : 1;
+}
+
+int run_dump(const Options& o, std::ostream& out, std::ostream& err) {
+  const storage::FileDef* file = find_file(o.words[0]);
+  const storage::KeyDef* key = o.words.size() == 2 ? find_key(o.words[1]) : nullptr;
+  if (!file || (o.words.size() == 2 && (!key || key->file != file->id))) {
+    err << "invtool: dump wants " << kFileWords << " and optionally one of its keys\n";
+    return kUsageError;
+  }
+  const storage::FileDef* files[] = {file};
+  if (std::string refusal = replay_journals(files, err); !refusal.empty()) {
+    err << "invtool: " << refusal << "; nothing dumped\n";
+    return 1;
+  }
+  std::string problem = dump_file(*file, key, out);
+  out.flush();
+  if (problem.empty()) return 0;
+  err << "invtool: " << problem << "\n";
+  return 1;
+}
+
+int run_fields(const Options& o, std::ostream& out, std::ostream& err) {
+  const storage::FileDef* file = o.words.empty() ? kNoFile : find_file(o.words[0]);
+  if (!o.words.empty() && !file) {
+    err << "invtool: fields wants " << kFileWords << ", or nothing for all four\n";
+    return kUsageError;
+  }
+  list_fields(file, out);
+  return 0;
+}
+
+int run_backup_or_restore(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
+  platform::Files& data = *platform::services().files;
+  if (!o.backup_dir) {
+    err << "invtool: " << o.command << " has no directory to work with\n";
+    return kUsageError;
+  }
+  if (o.command == "backup") return backup_files(data, *o.backup_dir, out, err);
+  Consent consent{.yes = false, .terminal = o.terminal, .in = &in};
+  if (o.words.size() == 2) {
+    if (o.words[1] != "--yes") {
+      err << "invtool: restore takes --yes, not " << o.words[1] << "\n";
+      return kUsageError;
+    }
+    consent.yes = true;
+  }
+  return restore_files(*o.backup_dir, data, consent, out, err);
+}
+
 }  // namespace
 
 int run_command(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
-  if (o.command == "check") return check_files(out) ? 0 : 1;
+  if (o.command == "check") return run_check(o, out, err);
   if (o.command == "exec") {
     if (o.words[0] == "-") return exec_script(in, out);
     std::ifstream script(o.words[0], std::ios::binary);
@@ -147,29 +229,11 @@ int run_command(const Options& o, std::istream& in, std::ostream& out, std::ostr
     }
     return exec_script(script, out);
   }
-  if (o.command == "import") return run_import(o, out, err);
+  if (o.command == "import") return run_import(o, in, out, err);
   if (o.command == "report") return stock_report(o.words, out, err);
-  if (o.command == "backup" || o.command == "restore") {
-    platform::Files& data = *platform::services().files;
-    if (!o.backup_dir) {
-      err << "invtool: " << o.command << " has no directory to work with\n";
-      return kUsageError;
-    }
-    return o.command == "backup" ? backup_files(data, *o.backup_dir, out, err)
-                                 : restore_files(*o.backup_dir, data, out, err);
-  }
-  const storage::FileDef* file = find_file(o.words[0]);
-  const storage::KeyDef* key = o.words.size() == 2 ? find_key(o.words[1]) : nullptr;
-  if (!file || (o.words.size() == 2 && (!key || key->file != file->id))) {
-    err << "invtool: dump wants a file (INVENTRY, LOCATION, VENDORS, CATEGORY) and optionally one of its "
-           "keys\n";
-    return kUsageError;
-  }
-  std::string problem = dump_file(*file, key, out);
-  out.flush();
-  if (problem.empty()) return 0;
-  err << "invtool: " << problem << "\n";
-  return 1;
+  if (o.command == "fields") return run_fields(o, out, err);
+  if (o.command == "backup" || o.command == "restore") return run_backup_or_restore(o, in, out, err);
+  return run_dump(o, out, err);
 }
 
 }  // namespace tools

@@ -4,8 +4,9 @@
 //   invtool [--dir DIR] [--cache MB] [--fixed-clock 'YYYY-MM-DD HH:MM:SS.hh'] COMMAND
 //   invtool --help     the usage, on standard output
 //     exec SCRIPT|-      run a script of record operations (tools/exec.h)
-//     check              verify every data and key file present (tools/check.h)
+//     check [...]        verify every data and key file present (tools/check.h)
 //     dump FILE [KEY]    the live records as CSV (tools/dump.h)
+//     fields [FILE]      the fields and what import takes (tools/fields.h)
 //     import FILE CSV    add the rows of a CSV file (tools/import.h)
 //     report ...         stock value and low stock (tools/stock_report.h)
 //     backup DIR         copy the data files into DIR (tools/backup.h)
@@ -14,7 +15,10 @@
 // Files live in the current directory or DIR; --cache sets the memory for
 // reading the files this run holds (platform/cached_files.h; 0: none). With --fixed-clock every
 // change stamp comes from that time, so two runs of one script give the same
-// bytes.
+// bytes. The commands that read the files without the record engine first
+// replay a journal a crash left (tools/journal_replay.h). import --replace
+// and restore ask before they replace records (tools/consent.h): on a
+// terminal, or not at all with --yes.
 
 #include <cstdint>
 #include <iosfwd>
@@ -35,9 +39,10 @@ struct Options {
   std::string dir = ".";
   std::optional<platform::DateTime> fixed_clock;
   uint64_t cache_bytes = platform::CachedFiles::kDefaultBudget;
-  std::string command;                    // exec, check or dump
+  std::string command;                    // exec, check, dump, fields, import, report, backup, restore
   std::vector<std::string> words;         // the command's own words
   platform::Files* backup_dir = nullptr;  // backup, restore: the files of DIR (set by main)
+  bool terminal = false;                  // standard input is a terminal (set by main)
 };
 
 // Parses the words after the program name; on a usage error returns nullopt

@@ -45,6 +45,12 @@ void write_row(const storage::FileDef& def, const uint8_t* record, std::ostream&
   out << "\r\n";
 }
 
+void write_header_row(const storage::FileDef& def, std::ostream& out) {
+  for (size_t i = 0; i < def.fields.size(); ++i)
+    out << (i ? "," : "") << csv_field(std::string(def.fields[i]->name));
+  out << "\r\n";
+}
+
 }  // namespace
 
 std::string csv_field(const std::string& text) {
@@ -58,21 +64,22 @@ std::string csv_field(const std::string& text) {
 }
 
 std::string dump_file(const storage::FileDef& def, const storage::KeyDef* key, std::ostream& out) {
-  platform::Files& files = *platform::services().files;
-  std::string path = files.full_path(std::string(def.name) + ".DAT");
-  int error = 0;
-  std::unique_ptr<platform::File> file = files.open(path, platform::Access::kReadOnly, error);
-  if (!file) return path + ": cannot be opened (error " + std::to_string(error) + ")";
   DataHeaderView v;
-  std::string problem = read_data_header(*file, def, v);
-  if (!problem.empty()) return path + ": " + problem;
+  std::string problem;
+  bool missing = false;
+  std::unique_ptr<platform::File> file = open_data(def, v, problem, &missing);
+  if (missing) {
+    // A file not created yet has no records: its columns are still worth knowing.
+    write_header_row(def, out);
+    return {};
+  }
+  if (!file) return problem;
+  const std::string& path = file->path();
 
-  for (size_t i = 0; i < def.fields.size(); ++i)
-    out << (i ? "," : "") << csv_field(std::string(def.fields[i]->name));
-  out << "\r\n";
+  write_header_row(def, out);
   if (!key) {
     bool read = for_each_slot(*file, v, [&](const SlotView& s) {
-      if (!(s.status & 0x10)) write_row(def, s.record, out);
+      if (s.live()) write_row(def, s.record, out);
     });
     if (!read) return path + ": slots cannot be read";
     if (slots_in_file(v) < v.slot_count)
@@ -80,16 +87,18 @@ std::string dump_file(const storage::FileDef& def, const storage::KeyDef* key, s
              std::to_string(v.slot_count) + " slots are in the file, run check";
     return {};
   }
+  platform::Files& files = *platform::services().files;
   std::string key_path = storage::key_file_name(path, key->number);
+  int error = 0;
   std::unique_ptr<platform::File> key_file = files.open(key_path, platform::Access::kReadOnly, error);
-  if (!key_file) return key_path + ": cannot be opened (error " + std::to_string(error) + ")";
+  if (!key_file) return failed(key_path, "cannot be opened", error);
   KeyEntries entries;
   if (!read_key_entries(*key_file, *key, entries)) return key_path + ": damaged, run check";
-  std::vector<uint8_t> slot;
+  std::vector<uint8_t> record;
   for (uint32_t r : entries.records) {
-    if (!read_slot(*file, v, r, slot) || (slot[0] & 0x10))
+    if (!storage::read_stored_record(*file, v, r, record))
       return key_path + ": entry for a record that is not there, run check";
-    write_row(def, slot.data() + storage::kSlotPrefixLength, out);
+    write_row(def, record.data(), out);
   }
   return {};
 }

@@ -7,7 +7,9 @@
 // (LONG day numbers) are written YYYY-MM-DD, empty for 0.
 //
 // Records come in record-number order, or in the order of KEY (records that
-// have no entry in it are left out). Files are opened read-only.
+// have no entry in it are left out). Files are opened read-only. A file that
+// does not exist yet gives the header row alone, so that its columns can be
+// learnt before there is anything to dump.
 
 #include <ostream>
 #include <string>

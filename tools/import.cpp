@@ -6,18 +6,21 @@
 #include <unordered_set>
 
 #include "platform/cp437.h"
-#include "platform/files.h"
-#include "platform/services.h"
-#include "storage/data_file.h"
-#include "storage/engine_state.h"
 #include "storage/error_codes.h"
+#include "storage/field_storage.h"
+#include "storage/file_name.h"
 #include "storage/halt.h"
 #include "storage/key_image.h"
+#include "storage/os_error_words.h"
+#include "storage/product_lookups.h"
 #include "storage/record.h"
 #include "storage/record_ops.h"
+#include "storage/write_refusal.h"
 #include "tools/data_reader.h"
 #include "tools/import_batch.h"
 #include "tools/import_csv.h"
+#include "tools/journal_replay.h"
+#include "tools/listed.h"
 
 namespace tools {
 namespace {
@@ -27,6 +30,7 @@ struct Problem {
   int column;  // 1-based; 0 = the whole row
   std::string field;
   std::string reason;
+  std::vector<int> lines = {};  // more than one: the same problem on each of these lines
 };
 
 std::string upper(std::string_view s) {
@@ -36,23 +40,9 @@ std::string upper(std::string_view s) {
   return out;
 }
 
-std::string key_string(const storage::KeyDef& key, const uint8_t* record) {
-  std::string image(key.length, '\0');
-  storage::build_key_image(key, record, reinterpret_cast<uint8_t*>(image.data()));
-  return image;
-}
-
 bool skipped(const storage::KeyDef& key, std::string_view image) {
   return storage::key_image_is_skipped(key, {reinterpret_cast<const uint8_t*>(image.data()), image.size()});
 }
-
-// Key images as hash keys, looked up by string_view without a copy.
-struct ImageHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view image) const { return std::hash<std::string_view>{}(image); }
-};
-using ImageSet = std::unordered_set<std::string, ImageHash, std::equal_to<>>;
-using ImageMap = std::unordered_map<std::string, uint32_t, ImageHash, std::equal_to<>>;
 
 // The file's key that refuses duplicates, if it has one.
 const storage::KeyDef* unique_key(const storage::FileDef& file) {
@@ -91,53 +81,13 @@ std::vector<const storage::FieldDef*> read_header(const std::vector<std::string>
   return columns;
 }
 
-// The key images of the live records of a lookup file, read without holding
-// it (the program may be running); a missing file has none.
-ImageSet lookup_images(const storage::KeyDef& key, std::string& failure) {
-  ImageSet images;
-  const storage::FileDef& def = storage::file_def(key.file);
-  platform::Files& files = *platform::services().files;
-  std::string path = files.full_path(std::string(def.name) + ".DAT");
-  if (!files.exists(path)) return images;
-  int error = 0;
-  std::unique_ptr<platform::File> file = files.open(path, platform::Access::kReadOnly, error);
-  DataHeaderView view;
-  std::string problem = file ? read_data_header(*file, def, view) : "cannot be opened";
-  if (problem.empty() && !for_each_slot(*file, view, [&](const SlotView& s) {
-        if (s.status & storage::kSlotDeleted) return;
-        std::string image = key_string(key, s.record);
-        if (!skipped(key, image)) images.insert(std::move(image));
-      }))
-    problem = "slots cannot be read";
-  if (!problem.empty()) failure = path + ": " + problem;
-  return images;
-}
-
-// A lookup of an inventory field in another file, as the product form does
-// it: the value goes into the other file's key field (a single STRING, cut
-// to its width), whose image is that text with a..z folded.
-struct Lookup {
-  const storage::FieldDef* field;
-  const storage::KeyDef* key;
-  ImageSet images;
-  bool found(const uint8_t* record) const {
-    char image[256];  // a key is at most 255 bytes long
-    const size_t length = key->length;
-    const size_t n = std::min<size_t>(length, field->length);
-    std::memcpy(image, record + field->offset, n);
-    std::memset(image + n, ' ', length - n);
-    for (size_t i = 0; i < length; ++i)
-      if (image[i] >= 'a' && image[i] <= 'z') image[i] = static_cast<char>(image[i] - 'a' + 'A');
-    std::string_view view(image, length);
-    return !skipped(*key, view) && images.contains(view);
-  }
-};
-
-// Opens the target file for writing through the record engine; returns an
-// empty string or why it cannot be written. `missing` is set when it does not
-// exist yet (it is created only once the rows have passed).
+// Opens the target file for writing through the record engine (which
+// replays a journal a crash left); returns an empty string or why it cannot
+// be written. `missing` is set when it does not exist yet (it is created
+// only once the rows have passed).
 std::string open_target(const storage::FileDef& file, bool& missing) {
   missing = false;
+  const std::string name = storage::data_file_name(file);
   int code = storage::OPEN(file);
   if (code == storage::kRebuildKeys) {
     // A change was cut off: repair as the program's start-up does.
@@ -148,35 +98,17 @@ std::string open_target(const storage::FileDef& file, bool& missing) {
     missing = true;
     return {};
   }
-  if (code == storage::kOpenedReadOnly || code == storage::kSharingViolation)
-    return std::string(file.name) + ".DAT is held by another program; close it first";
-  if (code != storage::kNoError)
-    return std::string(file.name) + ".DAT cannot be opened: " + std::string(storage::ERROR_TEXT()) + " (" +
-           std::to_string(code) + ")";
-  return {};
-}
-
-// The unique key images of the records on file, with their record numbers.
-ImageMap on_file(const storage::FileDef& file, const storage::KeyDef& key) {
-  ImageMap found;
-  storage::DataFile& data = *storage::engine().file(file.id).data;
-  const uint32_t slots = data.header().slot_count;
-  const uint32_t length = data.header().slot_length;
-  const uint32_t per_block = std::max<uint32_t>(1, (1u << 20) / length);
-  std::vector<uint8_t> block(size_t{per_block} * length);
-  found.reserve(data.records());
-  for (uint32_t n = 1; n <= slots;) {
-    const uint32_t count = std::min(per_block, slots - n + 1);
-    data.read_slots(n, count, block.data());
-    for (uint32_t i = 0; i < count; ++i) {
-      const uint8_t* slot = block.data() + size_t{i} * length;
-      if (slot[0] & storage::kSlotDeleted) continue;
-      std::string image = key_string(key, slot + storage::kSlotPrefixLength);
-      if (!skipped(key, image)) found.emplace(std::move(image), n + i);
-    }
-    n += count;
+  if (code == storage::kOpenedReadOnly) {
+    const platform::OsError why = storage::write_refusal(file);
+    return why == platform::kSharingViolation
+               ? name + " is held by another program; close it first"
+               : name + " cannot be written: " + storage::os_error_words(why ? why : platform::kAccessDenied);
   }
-  return found;
+  if (code == storage::kSharingViolation) return name + " is held by another program; close it first";
+  if (code != storage::kNoError)
+    return name + " cannot be opened: " + std::string(storage::ERROR_TEXT()) + " (" + std::to_string(code) +
+           ")";
+  return {};
 }
 
 void print_problems(std::vector<Problem>& problems, std::ostream& out) {
@@ -184,6 +116,13 @@ void print_problems(std::vector<Problem>& problems, std::ostream& out) {
     return a.line != b.line ? a.line < b.line : a.column < b.column;
   });
   for (const Problem& p : problems) {
+    if (p.lines.size() > 1) {
+      std::vector<std::string> lines;
+      for (int l : p.lines) lines.push_back(std::to_string(l));
+      out << "column " << p.column << " (" << p.field << "): " << p.reason << ": "
+          << listed(lines, "line", "lines", "rows") << "\n";
+      continue;
+    }
     out << "line " << p.line;
     if (p.column)
       out << ", column " << p.column << " (" << p.field << ")";
@@ -206,16 +145,38 @@ class Importer {
       err << "invtool: " << failure << "\n";
       return 1;
     }
-    check_keys(missing);
-    if (file_.id == storage::FileId::kInventory && !options_.allow_unknown) failure = check_lookups();
+    failure = check_keys(missing);
+    if (failure.empty() && file_.id == storage::FileId::kInventory && !options_.allow_unknown)
+      failure = check_lookups(out);
     if (!failure.empty()) {
       err << "invtool: " << failure << "\n";
       return 1;
     }
     if (!problems_.empty()) return refuse(out, err);
 
+    const size_t replaced =
+        batch_.size() - static_cast<size_t>(std::count(batch_.replace.begin(), batch_.replace.end(), 0u));
+    if (options_.check_only || replaced) {
+      out << storage::data_file_name(file_) << ": " << batch_.size() - replaced << " to add"
+          << (added_names_.empty() ? "" : " (" + first_few(added_names_) + ")") << ", " << replaced
+          << " to replace" << (replaced_names_.empty() ? "" : " (" + first_few(replaced_names_) + ")")
+          << "\n";
+      out.flush();
+    }
+    if (options_.check_only) {
+      out << "checked; nothing written\n";
+      return 0;
+    }
+    if (replaced &&
+        !may_go_on(options_.consent,
+                   "Replace " + std::to_string(replaced) + (replaced == 1 ? " record" : " records") + " of " +
+                       storage::data_file_name(file_) + "?",
+                   "import --replace: nothing written", err))
+      return 1;
+
     if (missing && storage::CREATE(file_) != 0) {
-      err << "invtool: " << file_.name << ".DAT cannot be created: " << storage::ERROR_TEXT() << "\n";
+      err << "invtool: " << storage::data_file_name(file_) << " cannot be created: " << storage::ERROR_TEXT()
+          << "\n";
       return 1;
     }
     failure = apply_import_batch(file_, batch_, options_.bulk_rows ? options_.bulk_rows : kBulkImportRows);
@@ -223,8 +184,6 @@ class Importer {
       err << "invtool: " << failure << "\n";
       return 1;
     }
-    size_t replaced =
-        batch_.size() - static_cast<size_t>(std::count(batch_.replace.begin(), batch_.replace.end(), 0u));
     out << batch_.size() - replaced << " added, " << replaced << " replaced\n";
     return 0;
   }
@@ -232,7 +191,10 @@ class Importer {
  private:
   int refuse(std::ostream& out, std::ostream& err) {
     std::unordered_set<int> lines;
-    for (const Problem& p : problems_) lines.insert(p.line);
+    for (const Problem& p : problems_) {
+      lines.insert(p.line);
+      lines.insert(p.lines.begin(), p.lines.end());
+    }
     print_problems(problems_, out);
     out.flush();
     err << "invtool: " << lines.size() << (lines.size() == 1 ? " row" : " rows")
@@ -292,12 +254,14 @@ class Importer {
   }
 
   // The unique key against the file and the rows above; --replace turns a
-  // row whose key is on file into a change of that record.
-  void check_keys(bool missing) {
+  // row whose key is on file into a change of that record. Empty, or why
+  // the file cannot be read.
+  std::string check_keys(bool missing) {
     const storage::KeyDef* key = unique_key(file_);
-    if (!key) return;
+    if (!key) return {};
     ImageMap existing;
-    if (!missing) existing = on_file(file_, *key);
+    if (!missing)
+      if (std::string problem = read_key_images(*key, existing); !problem.empty()) return problem;
     // The rows' images back to back; the index of those seen points into it.
     const size_t length = key->length;
     std::vector<char> images(batch_.size() * length);
@@ -319,34 +283,50 @@ class Importer {
         continue;
       }
       auto it = existing.find(image);
-      if (it == existing.end()) continue;
-      if (options_.replace)
+      if (it == existing.end()) {
+        if (added_names_.size() <= kListedItems) added_names_.push_back(shown(field, record));
+        continue;
+      }
+      if (options_.replace) {
         batch_.replace[row] = it->second;
-      else
+        if (replaced_names_.size() <= kListedItems) replaced_names_.push_back(shown(field, record));
+      } else {
         problems_.push_back(
             {lines_[row], column, std::string(field.name),
              shown(field, record) + " is already on file (record " + std::to_string(it->second) + ")"});
+      }
     }
+    return {};
   }
 
-  std::string check_lookups() {
-    std::string failure;
-    Lookup lookups[] = {{&storage::INV_CATEGORY, &storage::CAT_CAT_NAME, {}},
-                        {&storage::INV_VENDOR, &storage::VEN_NAME, {}},
-                        {&storage::INV_LOCATION, &storage::LOC_LOCATE, {}}};
-    for (Lookup& l : lookups) {
-      l.images = lookup_images(*l.key, failure);
-      if (!failure.empty()) return failure;
-    }
-    for (size_t row = 0; row < batch_.size(); ++row) {
-      if (unreadable_[row]) continue;
-      const uint8_t* record = batch_.records.data() + row * file_.record_length;
-      for (const Lookup& l : lookups) {
-        if (l.found(record)) continue;
-        std::string value = shown(*l.field, record);
-        problems_.push_back({lines_[row], column_of(*l.field), std::string(l.field->name),
-                             (value.empty() ? std::string("blank") : value) + " is not on file in " +
-                                 std::string(storage::file_def(l.key->file).name) + ".DAT"});
+  // Category, vendor and location as the product form looks them up; one
+  // problem per value not on file, naming every row that holds it. Empty,
+  // or why a looked-up file cannot be read.
+  std::string check_lookups(std::ostream& notes) {
+    std::vector<const storage::FileDef*> looked_up;
+    for (const storage::ProductLookup& l : storage::PRODUCT_LOOKUPS)
+      looked_up.push_back(&storage::file_def(l.key->file));
+    if (std::string refusal = replay_journals(looked_up, notes); !refusal.empty()) return refusal;
+    for (const storage::ProductLookup& l : storage::PRODUCT_LOOKUPS) {
+      ImageMap on_file;
+      if (std::string problem = read_key_images(*l.key, on_file); !problem.empty()) return problem;
+      const std::string where = storage::data_file_name(storage::file_def(l.key->file));
+      std::unordered_map<std::string, size_t> unknown;  // image -> its problem
+      std::string image(l.key->length, '\0');
+      for (size_t row = 0; row < batch_.size(); ++row) {
+        if (unreadable_[row]) continue;
+        const uint8_t* record = batch_.records.data() + row * file_.record_length;
+        if (storage::lookup_image(l, record, reinterpret_cast<uint8_t*>(image.data())) &&
+            on_file.contains(image))
+          continue;
+        auto [at, fresh] = unknown.try_emplace(image, problems_.size());
+        if (fresh) {
+          std::string value = shown(*l.field, record);
+          problems_.push_back(
+              {lines_[row], column_of(*l.field), std::string(l.field->name),
+               (value.empty() ? std::string("blank") : value) + " is not on file in " + where});
+        }
+        problems_[at->second].lines.push_back(lines_[row]);
       }
     }
     return {};
@@ -360,6 +340,7 @@ class Importer {
   std::vector<bool> unreadable_;  // rows whose cells could not all be read: no key or lookup checks
   ImportBatch batch_;
   std::vector<Problem> problems_;
+  std::vector<std::string> added_names_, replaced_names_;  // the first few, for the account
 };
 
 void quiet_halt(const storage::ProgramHalt&) {}

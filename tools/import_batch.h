@@ -1,21 +1,17 @@
 #pragma once
 // Writing the rows of an import once every row has passed its checks: the
-// one place that changes the data file, so that the whole batch can become a
+// one place that changes the data file, so that the whole import becomes a
 // single transaction of the record engine.
 //
 // Either way the import is all or nothing: after a crash the file holds
 // every row of it or none.
 //
-// Small batches, and any batch that replaces records, go through ADD and PUT
-// as one atomic batch of the record engine (storage/batch.h). Large batches
-// of new records only are written as slots after the last one and flushed
-// while the header does not count them yet; then a journal that asks for a
-// rebuild goes to the disk (the commit point), the header is set from the
-// slots, and every key of the file is rebuilt in one pass (BUILD): far
-// cheaper than a million single key insertions. Cut off before the commit
-// point, the file is as it was (OPEN cuts the slots no header counts); after
-// it, the next start repairs and re-keys it with every
-// row. A bulk import does not reuse deleted slots.
+// Small imports, and any import that replaces records, go through ADD and
+// PUT as one atomic batch of the record engine (storage/batch.h). Large
+// imports of new records only go in as one bulk addition
+// (storage/bulk_add.h): the slots written after the last one, then every
+// key rebuilt in one pass, far cheaper than a million single key
+// insertions.
 
 #include <cstddef>
 #include <cstdint>
@@ -33,7 +29,7 @@ struct ImportBatch {
   size_t size() const { return replace.size(); }
 };
 
-// From this many new rows on, the slots are written directly and the keys rebuilt.
+// From this many new rows on, the records go in as one bulk addition.
 inline constexpr size_t kBulkImportRows = 500;
 
 // Writes every row into the open data file of `file` (opened read-write

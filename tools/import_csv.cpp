@@ -48,17 +48,31 @@ int glyph_byte(char32_t u) {
   return -1;
 }
 
-std::string unicode_name(char32_t u) {
-  char text[16];
-  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(u));
-  return text;
+// "Ø (U+00D8)": the character as itself and its code; a control character,
+// which shows as nothing, by its code alone ("U+0085").
+std::string character_name(char32_t u) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(u));
+  if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) return code;
+  std::string utf8;
+  if (u < 0x800) {
+    utf8 = {static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F))};
+  } else if (u < 0x10000) {
+    utf8 = {static_cast<char>(0xE0 | (u >> 12)), static_cast<char>(0x80 | ((u >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (u & 0x3F))};
+  } else {
+    utf8 = {static_cast<char>(0xF0 | (u >> 18)), static_cast<char>(0x80 | ((u >> 12) & 0x3F)),
+            static_cast<char>(0x80 | ((u >> 6) & 0x3F)), static_cast<char>(0x80 | (u & 0x3F))};
+  }
+  return utf8 + " (" + code + ")";
 }
 
 std::string string_field(std::string_view cell, const storage::FieldDef& field, uint8_t* record) {
   static std::string bytes;  // kept: a million rows need not allocate a million times
   char32_t bad = 0;
   if (!utf8_to_cp437(cell, bytes, bad))
-    return bad == kNotUtf8 ? "not UTF-8 text" : "character " + unicode_name(bad) + " is not in code page 437";
+    return bad == kNotUtf8 ? "not UTF-8 text"
+                           : "character " + character_name(bad) + " is not in code page 437";
   if (bytes.size() > field.length)
     return std::to_string(bytes.size()) + " characters, the field holds " + std::to_string(field.length);
   storage::pack_string(record + field.offset, field.length, bytes);

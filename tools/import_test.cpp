@@ -140,7 +140,7 @@ TEST_F(ImportWorld, EveryBadRowIsReportedWithLineColumnAndReasonAndNothingIsWrit
             "line 3, column 1 (INV:PRODUCT_NO): 12 is already on file (record 1)\n"
             "line 4, column 1 (INV:PRODUCT_NO): 1 repeats line 2\n"
             "line 5, column 3 (INV:PROD_DESC1): 31 characters, the field holds 30\n"
-            "line 6, column 3 (INV:PROD_DESC1): character U+20AC is not in code page 437\n"
+            "line 6, column 3 (INV:PROD_DESC1): character € (U+20AC) is not in code page 437\n"
             "line 7, column 3 (INV:PROD_DESC1): not UTF-8 text\n"
             "line 8, column 4 (INV:QUANTITY): not a number: 12x\n"
             "line 9, column 4 (INV:QUANTITY): 10000000 does not fit INV:QUANTITY\n"
@@ -162,6 +162,45 @@ TEST_F(ImportWorld, EveryBadRowIsReportedWithLineColumnAndReasonAndNothingIsWrit
   EXPECT_EQ(r.status, 0) << r.out << r.err;
 }
 
+// One value missing from many rows is one line, naming the rows.
+TEST_F(ImportWorld, AValueNotOnFileInManyRowsIsReportedOnce) {
+  lookups();
+  std::string csv = "INV:PRODUCT_NO,INV:CATEGORY,INV:VENDOR,INV:LOCATION\r\n";
+  for (int n = 1; n <= 14; ++n)
+    csv += std::to_string(n) + (n == 3 ? ",Nuts" : ",Saddles") + ",Acme,Aisle 1\r\n";
+  csv += "15,saddles,Acme,Nowhere\r\n";
+  Result r = import(INVENTRY, csv);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(
+      r.out,
+      "column 2 (INV:CATEGORY): Saddles is not on file in CATEGORY.DAT: lines 2, 3, 5, 6, 7, 8, 9, 10, 11, "
+      "12 ... (14 rows)\n"
+      "line 16, column 4 (INV:LOCATION): Nowhere is not on file in LOCATION.DAT\n");
+  EXPECT_EQ(r.err, "invtool: 14 rows refused; nothing written\n");
+}
+
+TEST_F(ImportWorld, ACharacterCodePage437LacksIsNamedAsItselfAndItsCode) {
+  for (const auto& [cell, named] : {std::pair{"Ø", "character Ø (U+00D8)"},
+                                    {"a€", "character € (U+20AC)"},
+                                    {"\x7F", "character U+007F"},
+                                    {"x\u0085", "character U+0085"}}) {
+    storage::Record record(CATEGORY);
+    EXPECT_EQ(cell_to_field(cell, storage::CAT_CATEGORY, record.bytes().data()),
+              std::string(named) + " is not in code page 437");
+  }
+}
+
+// A disk that cannot be written is no other program's fault.
+TEST_F(ImportWorld, AReadOnlyDiskIsSaidToBeOne) {
+  ASSERT_EQ(import(CATEGORY, "CAT:CATEGORY\r\nBolts\r\n").status, 0);
+  testing::ReadOnlyDisk read_only(files);
+  services().files = &read_only;
+  Result r = import(CATEGORY, "CAT:CATEGORY\r\nNuts\r\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "invtool: CATEGORY.DAT cannot be written: write-protected disk\n");
+  services().files = &files;
+}
+
 TEST_F(ImportWorld, AHeaderWithUnknownOrRepeatedColumnsStopsBeforeAnyRow) {
   Result r = import(CATEGORY, "CAT:CATEGORY,CAT:NAME,cat:category\r\nBolts,x,y\r\n");
   EXPECT_EQ(r.status, 1);
@@ -179,10 +218,10 @@ TEST_F(ImportWorld, ReplaceChangesTheRecordsWhoseUniqueKeyIsOnFile) {
     storage::reset_engine();
     ASSERT_EQ(import(CATEGORY, "CAT:CATEGORY\r\nBolts\r\nNuts\r\n").status, 0);
     // Unique keys compare without case: "NUTS" is the record "Nuts".
-    Result r =
-        import(CATEGORY, "CAT:CATEGORY\r\nNUTS\r\nWashers\r\n", {.replace = true, .bulk_rows = bulk_rows});
+    Result r = import(CATEGORY, "CAT:CATEGORY\r\nNUTS\r\nWashers\r\n",
+                      {.replace = true, .consent = {.yes = true}, .bulk_rows = bulk_rows});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_EQ(r.out, "1 added, 1 replaced\n");
+    EXPECT_EQ(r.out, "CATEGORY.DAT: 1 to add (Washers), 1 to replace (NUTS)\n1 added, 1 replaced\n");
     EXPECT_EQ(dump(CATEGORY), "CAT:CATEGORY\r\nBolts\r\nNUTS\r\nWashers\r\n");
     check();
     // Two rows for one key stay ambiguous, --replace or not.

@@ -9,6 +9,7 @@
 #include "platform/posix/posix_files.h"
 #include "platform/posix/system_clock.h"
 #include "platform/services.h"
+#include "storage/os_error_words.h"
 #include "tools/command.h"
 
 int main(int argc, char** argv) {
@@ -22,11 +23,21 @@ int main(int argc, char** argv) {
     std::cout << tools::usage();
     return 0;
   }
+  options->terminal = platform::standard_input_is_terminal();
   platform::PosixFiles disk(options->dir);
   platform::CachedFiles files(disk, options->cache_bytes);
   std::optional<platform::PosixFiles> backup_dir;
-  if (options->command == "backup" || options->command == "restore")
-    options->backup_dir = &backup_dir.emplace(options->words[0]);
+  if (options->command == "backup" || options->command == "restore") {
+    const std::string& dir = options->words[0];
+    // A backup makes its directory (one level), as other backup tools do.
+    if (options->command == "backup")
+      if (int e = platform::make_directory(dir)) {
+        std::cerr << "invtool: backup: " << dir << ": cannot be created: " << storage::os_error_words(e)
+                  << "\n";
+        return 1;
+      }
+    options->backup_dir = &backup_dir.emplace(dir);
+  }
   platform::SystemClock system_clock;
   platform::FixedClock fixed_clock(options->fixed_clock.value_or(platform::DateTime{}));
   platform::Services services;

@@ -6,29 +6,49 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <unordered_map>
 
 #include "platform/cp437.h"
-#include "platform/files.h"
-#include "platform/services.h"
 #include "storage/catalogue.h"
-#include "storage/data_file.h"
+#include "storage/extended_price.h"
 #include "storage/field_storage.h"
+#include "storage/key_image.h"
+#include "storage/product_lookups.h"
 #include "tools/data_reader.h"
 #include "tools/dump.h"
+#include "tools/journal_replay.h"
 
 namespace tools {
 namespace {
 
 using storage::FieldDef;
 
-// An extended price at or beyond this many cents does not fit its picture
-// and adds nothing to the printed total.
-constexpr int64_t kExtendedOverflowCents = 10'000'000'000;
+// A grouping of the value report: the product field, and how its values
+// compare (as the key that orders or looks up that field).
+struct Grouping {
+  std::string_view word;     // after --by
+  std::string_view heading;  // of the first column
+  const FieldDef* field;
+  const storage::KeyDef* key;            // the inventory key on the field, or
+  const storage::ProductLookup* lookup;  // the lookup of the field in another file
+};
+
+const storage::ProductLookup& lookup_of(const FieldDef& field) {
+  for (const storage::ProductLookup& l : storage::PRODUCT_LOOKUPS)
+    if (l.field == &field) return l;
+  return storage::PRODUCT_LOOKUPS[0];
+}
+
+const Grouping kGroupings[] = {
+    {"category", "CATEGORY", &storage::INV_CATEGORY, &storage::INV_PROD_CAT, nullptr},
+    {"location", "LOCATION", &storage::INV_LOCATION, &storage::INV_PROD_LOCATE, nullptr},
+    {"vendor", "VENDOR", &storage::INV_VENDOR, nullptr, &lookup_of(storage::INV_VENDOR)},
+};
 
 struct Options {
   bool csv = false;
-  const FieldDef* by = nullptr;  // value report
+  const Grouping* by = nullptr;  // value report
   bool low_stock = false;
   int64_t below = 0;
 };
@@ -39,13 +59,23 @@ std::string trimmed(const FieldDef& f, const uint8_t* record) {
   return s;
 }
 
-// The value as the keys store and compare it: the whole field, letters a..z
-// as A..Z.
-std::string folded(const FieldDef& f, const uint8_t* record) {
-  std::string s = storage::unpack_string(record + f.offset, f.length);
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
+// A key image as a string, for grouping and sorting.
+std::string image_of(const storage::KeyDef& key, const uint8_t* record) {
+  std::string image(key.length, '\0');
+  storage::build_key_image(key, record, reinterpret_cast<uint8_t*>(image.data()));
+  return image;
+}
+
+// A product's vendor as VEN:NAME compares vendor names.
+std::string vendor_image(const uint8_t* product) {
+  const storage::ProductLookup& l = lookup_of(storage::INV_VENDOR);
+  std::string image(l.key->length, '\0');
+  storage::lookup_image(l, product, reinterpret_cast<uint8_t*>(image.data()));
+  return image;
+}
+
+std::string group_of(const Grouping& g, const uint8_t* product) {
+  return g.key ? image_of(*g.key, product) : vendor_image(product);
 }
 
 int64_t scaled(const FieldDef& f, const uint8_t* record) {
@@ -69,23 +99,16 @@ std::string cell(const std::string& cp437, size_t width, bool right = false) {
   return right ? pad + utf8 : utf8 + pad;
 }
 
-// Reads every live product with a product number; returns an empty string or
-// why the file cannot be read.
+// Reads every live product the report by product number lists (those with
+// an entry in INV:PROD_NO); returns an empty string or why the file cannot
+// be read.
 std::string for_each_product(const std::function<void(const uint8_t*, uint32_t)>& each) {
-  platform::Files& files = *platform::services().files;
-  std::string path = files.full_path("INVENTRY.DAT");
-  int error = 0;
-  std::unique_ptr<platform::File> file = files.open(path, platform::Access::kReadOnly, error);
-  if (!file) return path + ": cannot be opened (error " + std::to_string(error) + ")";
-  DataHeaderView view;
-  std::string problem = read_data_header(*file, storage::INVENTRY, view);
-  if (!problem.empty()) return path + ": " + problem;
-  bool read = for_each_slot(*file, view, [&](const SlotView& s) {
-    if (s.status & storage::kSlotDeleted) return;
-    if (scaled(storage::INV_PRODUCT_NO, s.record) == 0) return;
-    each(s.record, s.number);
+  const storage::KeyDef& key = storage::INV_PROD_NO;
+  std::vector<uint8_t> image(key.length);
+  return for_each_record(storage::INVENTRY, [&](uint32_t number, const uint8_t* record) {
+    storage::build_key_image(key, record, image.data());
+    if (!storage::key_image_is_skipped(key, image)) each(record, number);
   });
-  return read ? std::string() : path + ": slots cannot be read";
 }
 
 struct Group {
@@ -98,13 +121,13 @@ struct Group {
 int value_report(const Options& o, std::ostream& out, std::ostream& err) {
   std::unordered_map<std::string, Group> groups;
   Group total;
+  const FieldDef& by = *o.by->field;
   std::string problem = for_each_product([&](const uint8_t* record, uint32_t) {
-    int64_t quantity = scaled(storage::INV_QUANTITY, record);
-    int64_t cents = quantity * scaled(storage::INV_PURCH_PRICE, record);
-    if (cents >= kExtendedOverflowCents || cents <= -kExtendedOverflowCents) cents = 0;
-    auto [it, fresh] = groups.try_emplace(folded(*o.by, record));
+    const int64_t quantity = scaled(storage::INV_QUANTITY, record);
+    const int64_t cents = storage::extended_price_cents(record);
+    auto [it, fresh] = groups.try_emplace(group_of(*o.by, record));
     Group& g = it->second;
-    if (fresh) g.name = trimmed(*o.by, record);
+    if (fresh) g.name = trimmed(by, record);
     for (Group* each : {&g, &total}) {
       ++each->products;
       each->quantity += quantity;
@@ -118,9 +141,7 @@ int value_report(const Options& o, std::ostream& out, std::ostream& err) {
   std::vector<std::pair<std::string, Group>> sorted(groups.begin(), groups.end());
   std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
-  std::string heading = o.by == &storage::INV_CATEGORY   ? "CATEGORY"
-                        : o.by == &storage::INV_LOCATION ? "LOCATION"
-                                                         : "VENDOR";
+  const std::string heading(o.by->heading);
   std::string text;
   if (o.csv) {
     text = heading + ",PRODUCTS,QUANTITY,VALUE\r\n";
@@ -131,7 +152,7 @@ int value_report(const Options& o, std::ostream& out, std::ostream& err) {
     for (const auto& [key, g] : sorted) row(g.name, g);
     row("TOTAL", total);
   } else {
-    const size_t width = std::max<size_t>(o.by->length, 8);
+    const size_t width = std::max<size_t>(by.length, 8);
     auto row = [&](const std::string& name, const std::string& products, const std::string& quantity,
                    const std::string& value) {
       text += cell(name, width) + " " + cell(products, 9, true) + " " + cell(quantity, 15, true) + " " +
@@ -147,44 +168,27 @@ int value_report(const Options& o, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
-// The phone number of each vendor name (folded), from the first record of
-// that name in VEN:NAME order: the lowest record number among equal names.
+// The phone number of each vendor name (as VEN:NAME holds it), from the
+// first record of that name in VEN:NAME order: the lowest record number
+// among equal names.
 std::unordered_map<std::string, std::string> vendor_phones(std::string& problem) {
   std::unordered_map<std::string, std::string> phones;
-  platform::Files& files = *platform::services().files;
-  std::string path = files.full_path("VENDORS.DAT");
-  if (!files.exists(path)) return phones;
-  int error = 0;
-  std::unique_ptr<platform::File> file = files.open(path, platform::Access::kReadOnly, error);
-  if (!file) {
-    problem = path + ": cannot be opened (error " + std::to_string(error) + ")";
-    return phones;
-  }
-  DataHeaderView view;
-  problem = read_data_header(*file, storage::VENDORS, view);
-  if (!problem.empty()) {
-    problem = path + ": " + problem;
-    return phones;
-  }
-  if (!for_each_slot(*file, view, [&](const SlotView& s) {
-        if (!(s.status & storage::kSlotDeleted))
-          phones.try_emplace(folded(storage::VEN_VENDOR_NAME, s.record),
-                             trimmed(storage::VEN_VENDOR_PHONE, s.record));
-      }))
-    problem = path + ": slots cannot be read";
+  problem = for_each_record(storage::VENDORS, [&](uint32_t, const uint8_t* vendor) {
+    phones.try_emplace(image_of(storage::VEN_NAME, vendor), trimmed(storage::VEN_VENDOR_PHONE, vendor));
+  });
   return phones;
 }
 
 int low_stock_report(const Options& o, std::ostream& out, std::ostream& err) {
   struct Low {
-    std::string category, description;  // folded: the sort key
+    std::string category, description;  // as INV:PROD_CAT and INV:PROD_DESC order them
     uint32_t record;
     std::vector<uint8_t> bytes;
   };
   std::vector<Low> lows;
   std::string problem = for_each_product([&](const uint8_t* record, uint32_t number) {
     if (scaled(storage::INV_QUANTITY, record) >= o.below) return;
-    lows.push_back({folded(storage::INV_CATEGORY, record), folded(storage::INV_PROD_DESC1, record), number,
+    lows.push_back({image_of(storage::INV_PROD_CAT, record), image_of(storage::INV_PROD_DESC, record), number,
                     std::vector<uint8_t>(record, record + storage::INVENTRY.record_length)});
   });
   std::unordered_map<std::string, std::string> phones;
@@ -211,7 +215,7 @@ int low_stock_report(const Options& o, std::ostream& out, std::ostream& err) {
   }
   for (const Low& l : lows) {
     const uint8_t* r = l.bytes.data();
-    auto phone = phones.find(folded(storage::INV_VENDOR, r));
+    auto phone = phones.find(vendor_image(r));
     std::string phone_text = phone == phones.end() ? std::string() : phone->second;
     std::string fields[] = {trimmed(storage::INV_CATEGORY, r),  trimmed(storage::INV_PROD_DESC1, r),
                             number(storage::INV_PRODUCT_NO, r), number(storage::INV_QUANTITY, r),
@@ -246,10 +250,8 @@ bool parse(const std::vector<std::string>& words, Options& o, std::string& error
       o.csv = true;
     } else if (w == "--by" && i + 1 < words.size() && words[0] == "value") {
       const std::string& by = words[++i];
-      o.by = by == "category"   ? &storage::INV_CATEGORY
-             : by == "location" ? &storage::INV_LOCATION
-             : by == "vendor"   ? &storage::INV_VENDOR
-                                : nullptr;
+      for (const Grouping& g : kGroupings)
+        if (g.word == by) o.by = &g;
       if (!o.by) {
         error = "--by takes category, location or vendor, not " + by;
         return false;
@@ -283,6 +285,15 @@ int stock_report(const std::vector<std::string>& words, std::ostream& out, std::
   if (!parse(words, o, error)) {
     err << "invtool: " << error << "\n";
     return 2;
+  }
+  // What a crash left in a journal goes into the files first.
+  const storage::FileDef* read[] = {&storage::INVENTRY, &storage::VENDORS};
+  std::ostringstream notes;
+  std::string refusal = replay_journals(std::span(read, o.low_stock ? 2 : 1), notes);
+  err << notes.str();
+  if (!refusal.empty()) {
+    err << "invtool: " << refusal << "\n";
+    return 1;
   }
   return o.low_stock ? low_stock_report(o, out, err) : value_report(o, out, err);
 }

@@ -4,20 +4,24 @@
 // group, and what must be reordered.
 //
 // Both read INVENTRY.DAT (and, for the phone numbers, VENDORS.DAT) read-only
-// in one pass, so they run while the program holds the files. They cover the
+// in one pass, so they run while the program holds the files (a journal a
+// crash left is replayed first: tools/journal_replay.h). They cover the
 // products the inventory report by product number prints: those with a
 // product number (0 has no entry in INV:PROD_NO).
 //
 // Value: per group the count of products, the quantity on hand and the
-// value. A product's value is its extended price as the printed report
-// computes it, quantity times purchase price in cents, and, as there, an
-// extended price too wide for its picture (99,999,999.995 or more either
-// way) counts as 0; so the grand total equals the printed INVENTORY TOTAL
-// VALUE whenever that fits its own picture. Groups are compared without the
-// case of a..z, as the keys compare them, shown with the spelling of their
-// first product, in key order; products with a blank value form the group
-// "(blank)" (an empty cell in CSV). The grand total is the last line (CSV:
-// the row whose first cell is TOTAL).
+// value. A product's value is its extended price by the rule the printed
+// report uses (storage/extended_price.h), quantity times purchase price,
+// exact in cents, and counted whole even where the printed report's picture
+// cannot hold it (there it shows asterisks and adds nothing); so the grand
+// total equals the printed INVENTORY TOTAL VALUE whenever every extended
+// price and the total fit their pictures. Groups compare as the keys
+// compare them (category and location as INV:PROD_CAT and INV:PROD_LOCATE,
+// the vendor as the product form looks it up in VEN:NAME: without the case
+// of a..z), shown with the spelling of their first product, in that order;
+// products with a blank value form the group "(blank)" (an empty cell in
+// CSV). The grand total is the last line (CSV: the row whose first cell is
+// TOTAL).
 //
 // Low stock: the products whose quantity is below N, in order of category,
 // then description (both without case, as INV:PROD_CAT and INV:PROD_DESC

@@ -6,6 +6,7 @@
 
 #include "report/prodno_report.h"
 #include "report/record_source.h"
+#include "storage/globals.h"
 #include "storage/record_ops.h"
 #include "tools/tool_test_world.h"
 
@@ -24,7 +25,8 @@ class StockWorld : public testing::ToolWorld {
          "ACME,555-9999\r\n");  // a second record of the same name: the first one's phone counts
     // Categories and locations differ in case only, a blank category, a
     // negative quantity, a product number 0 (not in the printed report), an
-    // extended price too wide for its picture (adds nothing there).
+    // extended price too wide for the printed report's picture (counted here
+    // all the same).
     load(storage::INVENTRY,
          "INV:PRODUCT_NO,INV:CATEGORY,INV:PROD_DESC1,INV:QUANTITY,INV:PURCH_PRICE,INV:VENDOR,INV:LOCATION\r\n"
          "10,Bolts,hex bolt M8,150,0.25,Acme,Aisle 1\r\n"
@@ -66,28 +68,36 @@ TEST_F(StockWorld, ValueByEachGroupingAsTextAndCsv) {
   EXPECT_EQ(run({"value", "--by", "category"}),
             "CATEGORY      PRODUCTS        QUANTITY                VALUE\n"
             "(blank)              1               0                 0.00\n"
-            "Big                  2        10000009            999999.90\n"
+            "Big                  2        10000009      100000989999.90\n"
             "Bolts☺               1               2                 2.00\n"
             "Bolts                3             154                60.79\n"
             "Écrous               1              -2                -6.66\n"
-            "TOTAL                8        10000163           1000056.03\n");
+            "TOTAL                8        10000163      100000990056.03\n");
   EXPECT_EQ(run({"value", "--by", "vendor", "--csv"}),
             "VENDOR,PRODUCTS,QUANTITY,VALUE\r\n"
             ",1,0,0.00\r\n"
-            "Acme,5,10000162,1000059.39\r\n"
+            "Acme,5,10000162,100000990059.39\r\n"
             "Böhm GmbH,1,3,3.30\r\n"
             "Nobody,1,-2,-6.66\r\n"
-            "TOTAL,8,10000163,1000056.03\r\n");
+            "TOTAL,8,10000163,100000990056.03\r\n");
   EXPECT_EQ(run({"value", "--by", "location", "--csv"}),
             "LOCATION,PRODUCTS,QUANTITY,VALUE\r\n"
             ",1,0,0.00\r\n"
             "Aisle 1,4,156,62.79\r\n"
             "Shelf ½,1,-2,-6.66\r\n"
-            "Yard,2,10000009,999999.90\r\n"
-            "TOTAL,8,10000163,1000056.03\r\n");
+            "Yard,2,10000009,100000989999.90\r\n"
+            "TOTAL,8,10000163,100000990056.03\r\n");
 }
 
+// Where every extended price fits the printed report's picture, the grand
+// total is its INVENTORY TOTAL VALUE.
 TEST_F(StockWorld, GrandTotalEqualsThePrintedInventoryTotalValue) {
+  storage::Record& r = storage::globals().record(storage::FileId::kInventory);
+  r.clear();
+  r.set_decimal(storage::INV_PRODUCT_NO, 15);
+  ASSERT_EQ(storage::GET(storage::INVENTRY, storage::INV_PROD_NO), 0);
+  ASSERT_EQ(storage::DELETE(storage::INVENTRY), 0);
+  storage::close_all();
   std::string csv = run({"value", "--by", "category", "--csv"});
   std::string last = csv.substr(csv.rfind("TOTAL,"));
   std::string total = last.substr(last.rfind(',') + 1);

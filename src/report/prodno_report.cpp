@@ -3,6 +3,8 @@
 #include "report/print_engine.h"
 #include "report/report_procedure.h"
 #include "screen/pictures.h"
+#include "storage/extended_price.h"
+#include "storage/globals.h"
 
 namespace report {
 namespace {
@@ -52,9 +54,12 @@ constexpr Placement kTotalsFields[] = {
 
 constexpr SectionText kLoneReturn = section_text({});
 
-// Quantity times price in double precision; the variable keeps it rounded
-// to its picture.
-double extended_price() { return field_value(storage::INV_QUANTITY) * field_value(storage::INV_PURCH_PRICE); }
+// Quantity times price (storage/extended_price.h), exact in cents; the
+// variable keeps it rounded to its picture.
+double extended_price() {
+  const storage::Record& product = storage::globals().record(storage::FileId::kInventory);
+  return static_cast<double>(storage::extended_price_cents(product.bytes().data())) / 100;
+}
 constexpr Computed kComputed[] = {{&kExtendedPrice, extended_price}};
 constexpr Accumulation kAccumulations[] = {{&kTotalValue, &kExtendedPrice}};
 

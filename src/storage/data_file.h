@@ -74,8 +74,12 @@
 // over the header.
 //
 // Writes are neither flushed nor stamped on their own: an operation writes
-// its slot, then the header (write_header), and calls flush() once at its
-// end.
+// its slot, then the header (write_header). Through the change record
+// (change_record.h) those writes reach the file only after the journal has
+// them, in offset order: the header first, then the slots. So another
+// program reading the file may meet a header that already counts a slot, or
+// calls it deleted, before that slot's bytes are there. The file is flushed
+// at the journal's checkpoint.
 
 #include <array>
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "storage/key_node.h"
+#include "storage/os_error_words.h"
 
 namespace storage {
 
@@ -10,14 +11,14 @@ HeaderRead read_stored_header(platform::File& file, const FileDef& def, StoredHe
   int error = 0;
   h.file_size = file.size(error);
   if (error) {
-    fault = "cannot read its length (error " + std::to_string(error) + ")";
+    fault = "cannot read its length: " + os_error_words(error);
     return HeaderRead::kUnreadable;
   }
   const uint32_t declared_offset = data_offset(def);
   h.raw.assign(declared_offset, 0);
   platform::IoResult r = file.read_at(0, h.raw.data(), h.raw.size());
   if (r.error) {
-    fault = "cannot be read (error " + std::to_string(r.error) + ")";
+    fault = "cannot be read: " + os_error_words(r.error);
     return HeaderRead::kUnreadable;
   }
   h.raw.resize(r.bytes);
@@ -77,6 +78,13 @@ bool read_stored_slot(platform::File& file, const StoredHeader& h, uint32_t numb
   platform::IoResult r =
       file.read_at(h.data_offset + uint64_t{number - 1} * h.slot_length, slot.data(), slot.size());
   return !r.error && r.bytes == slot.size();
+}
+
+bool read_stored_record(platform::File& file, const StoredHeader& h, uint32_t number,
+                        std::vector<uint8_t>& record) {
+  if (!read_stored_slot(file, h, number, record) || (record[0] & kSlotDeleted)) return false;
+  record.erase(record.begin(), record.begin() + kSlotPrefixLength);
+  return true;
 }
 
 }  // namespace storage

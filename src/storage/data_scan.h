@@ -40,6 +40,7 @@ struct StoredSlot {
   uint8_t status;
   uint32_t link;
   const uint8_t* record;
+  bool live() const { return (status & kSlotDeleted) == 0; }
 };
 
 // min(slot count, whole slots in the file): the slots that can be read, and
@@ -55,5 +56,10 @@ bool for_each_slot(platform::File& file, const StoredHeader& header,
 // file, or unreadable.
 bool read_stored_slot(platform::File& file, const StoredHeader& header, uint32_t number,
                       std::vector<uint8_t>& slot);
+
+// Reads the record of slot `number` into `record`; false when the slot is
+// deleted, outside the header's count or the file, or unreadable.
+bool read_stored_record(platform::File& file, const StoredHeader& header, uint32_t number,
+                        std::vector<uint8_t>& record);
 
 }  // namespace storage

@@ -38,4 +38,10 @@ ErrorCode data_file_name(std::string_view name, std::string& file_name) {
   return kNoError;
 }
 
+std::string data_file_name(const FileDef& file) {
+  std::string name;
+  data_file_name(file.name, name);  // the catalogue's names are valid
+  return name;
+}
+
 }  // namespace storage

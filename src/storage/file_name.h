@@ -13,11 +13,15 @@
 #include <string>
 #include <string_view>
 
+#include "storage/catalogue.h"
 #include "storage/error_codes.h"
 
 namespace storage {
 
 // Returns 0 and sets `file_name` (e.g. "INVENTRY.DAT"), or 45 or 66.
 ErrorCode data_file_name(std::string_view name, std::string& file_name);
+
+// The name a data file of the catalogue is opened under ("INVENTRY.DAT").
+std::string data_file_name(const FileDef& file);
 
 }  // namespace storage

@@ -54,7 +54,7 @@ adder=
 previous=200
 for ((b = 1; b <= backups; b++)); do
   mkdir "$work/restored$b"
-  "$invtool" --dir "$work/restored$b" restore "$work/backup$b" >/dev/null
+  "$invtool" --dir "$work/restored$b" restore "$work/backup$b" --yes >/dev/null
   "$invtool" --dir "$work/restored$b" check >"$work/check.out" || { cat "$work/check.out"; exit 1; }
   # Record order and product numbers 1..k.
   "$invtool" --dir "$work/restored$b" dump INVENTRY | tail -n +2 | cut -d, -f1 | tr -d '\r' >"$work/numbers"

@@ -261,4 +261,14 @@ std::string PosixFiles::full_path(const std::string& name) {
   return directory_ == "/" ? "/" + name : directory_ + "/" + name;
 }
 
+int make_directory(const std::string& path) {
+  if (::mkdir(path.c_str(), 0777) == 0) return 0;
+  const int e = errno;
+  struct stat st {};
+  if (e == EEXIST) return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 0 : kAccessDenied;
+  return e == ENOENT ? kPathNotFound : os_error_from_errno(e);
+}
+
+bool standard_input_is_terminal() { return ::isatty(STDIN_FILENO) == 1; }
+
 }  // namespace platform

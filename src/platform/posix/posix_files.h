@@ -32,5 +32,12 @@ class PosixFiles : public Files {
 
 // The extended error number for an errno value (0 for 0).
 int os_error_from_errno(int error_number);
+// Makes the directory `path` (one level: its parent must exist); 0 when it
+// is made or is a directory already, else the extended error number (a
+// missing parent is kPathNotFound).
+int make_directory(const std::string& path);
+
+// True when standard input is a terminal, where a person can answer.
+bool standard_input_is_terminal();
 
 }  // namespace platform
