@@ -19,15 +19,17 @@
 // for a key (checkpoint_all). A clean close removes the journal.
 //
 // OPEN by a program that holds the data file for writing replays a journal
-// left behind: every whole record in order onto the data and key files,
-// which are then flushed, and the journal goes; no rebuild is needed. A
-// journal that cannot be trusted (damaged before its end, an unknown
-// format, the bare marker of earlier versions) or that asks for a rebuild
-// makes OPEN report 46; BUILD then repairs the data file's header from its
-// slots, rebuilds every key and removes the journal. A BUILD or CREATE
-// writes a journal that asks for a rebuild before it starts and removes it
-// when it completes. A program that had to open the file read-only never
-// reads or writes the journal.
+// left behind: every whole record in order onto the data and key files, a
+// piece at a time, which are then flushed, and the journal goes; no rebuild
+// is needed. A journal that cannot be trusted (damaged before its end, an
+// unknown format, the bare marker of earlier versions, a range out of the
+// bounds of journal_bounds.h) or that asks for a rebuild makes OPEN report
+// 46; BUILD then repairs the data file's header from its slots, rebuilds
+// every key and removes the journal. A BUILD or CREATE makes the journal
+// ask for a rebuild before it starts (overwriting a journal already there in
+// place, never cutting it) and, when it completes, writes it a clean header
+// and removes it. A program that had to open the file read-only never reads
+// or writes the journal. The journal's rules are numbered in journal.h.
 //
 // The journal asks for a rebuild at the next start, and stays, when a run
 // ends after a change was cut off in its middle (a stop while the data and
@@ -45,6 +47,7 @@
 #include "storage/catalogue.h"
 #include "storage/change_record.h"
 #include "storage/data_file.h"
+#include "storage/journal.h"
 #include "storage/key_file.h"
 #include "storage/key_image.h"
 
@@ -89,9 +92,10 @@ struct OpenFile {
 
 struct Engine {
   ErrorCode error_code = kNoError;
-  bool batch = false;                 // between begin_batch and commit_batch
-  uint64_t journal_limit = 4u << 20;  // a checkpoint follows a commit past this size
-  bool error_from_os = false;         // error_code is an operating-system error (its text: os_error_text)
+  bool batch = false;                                   // between begin_batch and commit_batch
+  uint64_t journal_limit = 4u << 20;                    // a checkpoint follows a commit past this size
+  uint64_t journal_record_limit = kJournalRecordLimit;  // the longest record a batch may make (batch.h)
+  bool error_from_os = false;  // error_code is an operating-system error (its text: os_error_text)
   std::array<OpenFile, kFileCount> files;
   std::vector<std::string> repair_notes;  // what the last BUILD's repair freed (repair_notes())
 
