@@ -39,7 +39,7 @@ void checkpoint_all() {
   for (OpenFile& of : engine().files) checkpoint(of);
 }
 
-void set_journal_limit(uint64_t bytes) { engine().journal_limit = bytes; }
+void set_journal_limit(uint64_t bytes) { engine().journal_limit = std::min(bytes, kJournalLimitMost); }
 
 void set_journal_record_limit(uint64_t bytes) {
   engine().journal_record_limit = std::min(bytes, kJournalRecordLimit);

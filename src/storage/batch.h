@@ -39,7 +39,7 @@ bool in_batch();
 // for a key). A refusal stops the program.
 void checkpoint_all();
 // The journal size past which a commit is followed by a checkpoint
-// (default 4 MiB); for benchmarks and tests.
+// (default 4 MiB, at most kJournalLimitMost); for benchmarks and tests.
 void set_journal_limit(uint64_t bytes);
 // The longest journal record a batch may make (default and most
 // kJournalRecordLimit); for tests, which cannot write gigabytes.

@@ -273,7 +273,7 @@ bool header_begun(const uint8_t* b, size_t n) {
 JournalContents read_journal(platform::File& file, int& error, JournalCheck* check) {
   JournalContents c;
   error = 0;
-  const uint64_t size = file.size(error);
+  const uint64_t size = std::min(file.size(error), kJournalReach);
   if (error) return c;
   uint8_t h[kJournalHeaderLength] = {};
   const platform::IoResult r = file.read_at(0, h, std::min<uint64_t>(size, sizeof h));
@@ -335,7 +335,7 @@ JournalContents read_journal(platform::File& file, int& error, JournalCheck* che
 int replay_journal(platform::File& journal, const JournalContents& contents, const JournalWrite& write) {
   int error = 0;
   int size_error = 0;
-  const uint64_t size = journal.size(size_error);
+  const uint64_t size = std::min(journal.size(size_error), kJournalReach);
   if (size_error) return size_error;
   uint64_t at = kJournalHeaderLength;
   for (uint64_t i = 0; i < contents.records; ++i) {
@@ -358,7 +358,7 @@ int replay_journal(platform::File& journal, const JournalContents& contents, con
 uint64_t highest_journal_generation(platform::File& file, int& error) {
   error = 0;
   uint64_t highest = 0;
-  const uint64_t size = file.size(error);
+  const uint64_t size = std::min(file.size(error), kJournalReach);
   if (error) return 0;
   uint8_t h[kJournalHeaderLength] = {};
   const platform::IoResult r = file.read_at(0, h, std::min<uint64_t>(size, sizeof h));

@@ -76,7 +76,8 @@
 //     files failed in the run. The flag stays until the keys are whole again.
 //  J6 When it is replayed: by OPEN, when the journal is there; every whole
 //     record of the current generation, in order, a piece at a time (never
-//     the whole journal in memory), and only when every one of them keeps
+//     the whole journal in memory, nothing beyond kJournalReach read), and
+//     only when every one of them keeps
 //     the bounds of journal_bounds.h. The data and key files are then
 //     flushed and the journal removed (or kept, asking for a rebuild).
 //  J7 When it goes: a clean close removes it after a checkpoint; BUILD,
@@ -105,6 +106,15 @@ inline constexpr uint64_t kJournalGrowth = uint64_t{1} << 20;
 // The longest record the 4-byte length can state. A batch whose record
 // would be longer is refused before anything of it is written (batch.h).
 inline constexpr uint64_t kJournalRecordLimit = UINT32_MAX;
+// The largest journal limit a program may set (batch.h, set_journal_limit).
+inline constexpr uint64_t kJournalLimitMost = uint64_t{1} << 30;
+// How far from its start a journal's records of one generation can lie:
+// they follow one another from the header on, a checkpoint follows any
+// commit that passes the journal limit, and no record is longer than
+// kJournalRecordLimit. Nothing beyond is read when a journal is checked,
+// replayed or emptied, so that a far longer file (sparse, or damaged) costs
+// no more than this.
+inline constexpr uint64_t kJournalReach = kJournalHeaderLength + kJournalLimitMost + kJournalRecordLimit;
 
 struct JournalHeader {
   uint32_t version = kJournalVersion;
