@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "storage/batch.h"
 #include "storage/engine_state.h"
 #include "storage/globals.h"
 #include "storage/journal.h"
@@ -46,11 +47,15 @@ std::string build_script() {
 // file grows by): replayed over those files, it makes them the files after
 // the changes. Taken before a checkpoint empties it.
 std::vector<uint8_t> journal_of_changes() {
-  std::istringstream in(
-      "open INVENTRY\nget INVENTRY 5\nassign INV:PROD_DESC1 \"Changed\"\nput INVENTRY\n"
-      "begin\nassign INV:PRODUCT_NO 900\nadd INVENTRY\nget INVENTRY 6\ndelete INVENTRY\ncommit\n");
-  std::ostringstream out;
-  if (tools::exec_script(in, out) != tools::kExecOk) __builtin_trap();
+  using namespace storage;
+  Record& rec = globals().record(INVENTRY.id);
+  if (OPEN(INVENTRY) != 0 || GET(INVENTRY, 5) != 0) __builtin_trap();
+  rec.set_string(INV_PROD_DESC1, "Changed");
+  if (PUT(INVENTRY) != 0) __builtin_trap();
+  begin_batch();
+  rec.set_decimal(INV_PRODUCT_NO, 900);
+  if (ADD(INVENTRY) != 0 || GET(INVENTRY, 6) != 0 || DELETE(INVENTRY) != 0) __builtin_trap();
+  if (!commit_batch()) __builtin_trap();
   const std::string path = "/mem/" + std::string(kJournalName);
   int error = 0;
   auto file = platform::services().files->open(path, platform::Access::kReadOnly, error);

@@ -263,7 +263,7 @@ void close_file(OpenFile& of) {
   if (!of.is_open()) return;
   const std::string path = of.data->path();
   bool remove = false;
-  if (of.marked) {
+  if (of.journal_state != JournalState::kNone) {
     // Changes of a batch that was never committed are dropped.
     of.change->discard();
     bool clean = false;
@@ -309,27 +309,25 @@ void retire_marker(const std::string& data_path) {
 
 void retire_marker(OpenFile& of) {
   retire_journal(std::move(of.journal), of.journal_generation, of.data->path());
-  of.marked = false;
-  of.rekey_written = false;
+  of.journal_state = JournalState::kNone;
 }
 
 void mark_changing(OpenFile& of, bool rebuild) {
-  if (of.marked && !rebuild) return;
-  if (of.marked) {
+  if (of.journal_state != JournalState::kNone && !rebuild) return;
+  if (of.journal_state != JournalState::kNone) {
     // Emptied by the checkpoint; from here on it asks for a rebuild.
     checkpoint(of);
     start_journal(*of.journal, of.journal_generation, kJournalRekey, false);
-    of.rekey_written = true;
+    of.journal_state = JournalState::kRekey;
     return;
   }
   FreshJournal j = fresh_journal(of.data->path(), rebuild ? kJournalRekey : 0);
   of.journal = std::move(j.file);
   of.journal_generation = j.generation;
   of.journal_sequence = 0;
-  of.rekey_written = (j.flags & kJournalRekey) != 0;
   of.journal_end = kJournalHeaderLength;
   of.journal_size = j.size;
-  of.marked = true;
+  of.journal_state = (j.flags & kJournalRekey) != 0 ? JournalState::kRekey : JournalState::kOpen;
 }
 
 Change::Change(OpenFile& of) : of_(of), was_(of.interrupted) {
@@ -391,10 +389,10 @@ void commit(OpenFile& of, std::vector<WriteRange> ranges) {
   of.interrupted = was;
   of.writing_out = false;
   of.unflushed.push_back(std::move(ranges));
-  if (of.failed && !of.rekey_written) {
+  if (of.failed && of.journal_state != JournalState::kRekey) {
     // From now on the journal asks for a rebuild, whatever happens next.
     start_journal(journal, of.journal_generation, kJournalRekey, false);
-    of.rekey_written = true;
+    of.journal_state = JournalState::kRekey;
   }
   if (of.journal_end > engine().journal_limit) checkpoint(of);
 }
@@ -425,7 +423,7 @@ bool checkpoint(OpenFile& of, bool stop) {
   // records behind as those of an earlier generation. A crash before that
   // is durable replays them again, to the same effect.
   platform::File& journal = *of.journal;
-  const uint32_t flags = of.failed || of.rekey_written ? kJournalRekey : 0;
+  const uint32_t flags = of.failed || of.journal_state == JournalState::kRekey ? kJournalRekey : 0;
   const std::vector<uint8_t> header =
       encode_journal_header(JournalHeader{kJournalVersion, flags, of.journal_generation + 1});
   platform::IoResult r;

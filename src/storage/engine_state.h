@@ -53,6 +53,13 @@
 
 namespace storage {
 
+// The file's journal in this run.
+enum class JournalState {
+  kNone,   // none open: the file has not been changed in this run
+  kOpen,   // open; its header asks for nothing
+  kRekey,  // open; its header asks for a rebuild at the next start
+};
+
 struct OpenFile {
   std::unique_ptr<DataFile> data;
   std::vector<std::unique_ptr<KeyFile>> keys;  // in key order
@@ -67,7 +74,6 @@ struct OpenFile {
   bool stay_next = false;
   bool stay_previous = false;
 
-  bool marked = false;       // this run created the journal
   bool interrupted = false;  // a change stopped in its middle: rebuild at the next start
   bool failed = false;       // a write or flush failed in this run: rebuild at the next start
   // A change's ranges are going out to the files: a stop now leaves them half
@@ -76,12 +82,12 @@ struct OpenFile {
   // The writes of the change (or batch) in progress, held back until the
   // journal has them.
   std::unique_ptr<ChangeRecord> change = std::make_unique<ChangeRecord>();
-  std::unique_ptr<platform::File> journal;  // open while marked
+  JournalState journal_state = JournalState::kNone;
+  std::unique_ptr<platform::File> journal;  // open unless journal_state is kNone
   uint64_t journal_generation = 1;          // the journal header's
   uint64_t journal_sequence = 0;            // of the last record appended
   uint64_t journal_end = 0;                 // where the next record goes
   uint64_t journal_size = 0;                // the journal file's length (it never shrinks while open)
-  bool rekey_written = false;               // the journal's header asks for a rebuild
   // The records written to the data and key files since the last
   // checkpoint, so that a Retry of a failed checkpoint flush can write them
   // again.

@@ -62,7 +62,7 @@ void remove_marker(const std::string& data_path);
 // Removes a journal that is no longer needed after writing it a clean
 // header and flushing it, so that a removal lost to a power cut asks for
 // nothing at the next start: the journal beside `data_path`, or the open
-// file's own (which then is no longer marked).
+// file's own (whose journal state is then kNone).
 void retire_marker(const std::string& data_path);
 void retire_marker(OpenFile& of);
 // Makes the file's journal ready for its first change in this run (empty;
