@@ -1,12 +1,12 @@
-// Damaged data and key files: the first input byte picks one of the files
-// the record engine built (fuzz_world.h), the rest of the input takes its
-// place. The checker of `invtool check` reads them all; then the owning data
-// file is opened (its keys rebuilt when it asks for that), walked in every
-// key order both ways, read by record number and changed a little. A damaged
-// file may stop the program with the codes of a file it cannot use
-// (storage/damaged_file_test_support.h); any other stop, a crash, a read out of bounds or
-// a walk that does not end is a fault. A header that says another program
-// uses the file makes the program wait; the fuzzer gives up at once.
+// Damaged data and key files and journals: the first input byte picks one
+// of the files the record engine built (fuzz_world.h), the rest of the
+// input takes its place. Only a picked journal is laid beside the files; it
+// is replayed (or refused, and the keys rebuilt) when its data file opens. The checker of `invtool check`
+// reads them all; then the owning data file is opened (its keys rebuilt when it asks for that), walked in
+// every key order both ways, read by record number and changed a little. A damaged file may stop the program
+// with the codes of a file it cannot use (storage/damaged_file_test_support.h); any other stop, a crash, a
+// read out of bounds or a walk that does not end is a fault. A header that says another program uses the file
+// makes the program wait; the fuzzer gives up at once.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto& built = fuzz::built_files();
 
   fuzz::FuzzWorld world;
-  for (const auto& [name, bytes] : built) world.files.bytes("/mem/" + name) = bytes;
+  for (const auto& [name, bytes] : built)
+    if (name != fuzz::kJournalName) world.files.bytes("/mem/" + name) = bytes;
   world.files.bytes("/mem/" + damaged).assign(data + 1, data + size);
 
   std::ostringstream report;

@@ -2,8 +2,10 @@
 
 #include <sstream>
 
+#include "storage/batch.h"
 #include "storage/engine_state.h"
 #include "storage/globals.h"
+#include "storage/journal.h"
 #include "storage/record_ops.h"
 #include "tools/exec.h"
 
@@ -40,6 +42,31 @@ std::string build_script() {
   return s.str();
 }
 
+// The journal of a change and a batch on INVENTRY.DAT as the files above
+// stand, cut at the end of its records (behind them lie only the zeros the
+// file grows by): replayed over those files, it makes them the files after
+// the changes. Taken before a checkpoint empties it.
+std::vector<uint8_t> journal_of_changes() {
+  using namespace storage;
+  Record& rec = globals().record(INVENTRY.id);
+  if (OPEN(INVENTRY) != 0 || GET(INVENTRY, 5) != 0) __builtin_trap();
+  rec.set_string(INV_PROD_DESC1, "Changed");
+  if (PUT(INVENTRY) != 0) __builtin_trap();
+  begin_batch();
+  rec.set_decimal(INV_PRODUCT_NO, 900);
+  if (ADD(INVENTRY) != 0 || GET(INVENTRY, 6) != 0 || DELETE(INVENTRY) != 0) __builtin_trap();
+  if (!commit_batch()) __builtin_trap();
+  const std::string path = "/mem/" + std::string(kJournalName);
+  int error = 0;
+  auto file = platform::services().files->open(path, platform::Access::kReadOnly, error);
+  if (!file) __builtin_trap();
+  const storage::JournalContents contents = storage::read_journal(*file, error);
+  if (error || !contents.trusted || contents.records != 2) __builtin_trap();
+  std::vector<uint8_t> bytes(contents.end);
+  if (file->read_at(0, bytes.data(), bytes.size()).bytes != bytes.size()) __builtin_trap();
+  return bytes;
+}
+
 }  // namespace
 
 FuzzWorld::FuzzWorld()
@@ -64,8 +91,9 @@ FuzzWorld::~FuzzWorld() {
 
 const std::vector<std::string>& stored_file_names() {
   static const std::vector<std::string> names = {
-      "LOCATION.DAT", "LOCATION.K01", "CATEGORY.DAT", "CATEGORY.K01", "VENDORS.DAT",  "VENDORS.K01",
-      "VENDORS.K02",  "INVENTRY.DAT", "INVENTRY.K01", "INVENTRY.K02", "INVENTRY.K03", "INVENTRY.K04",
+      "LOCATION.DAT", "LOCATION.K01", "CATEGORY.DAT", "CATEGORY.K01", "VENDORS.DAT",
+      "VENDORS.K01",  "VENDORS.K02",  "INVENTRY.DAT", "INVENTRY.K01", "INVENTRY.K02",
+      "INVENTRY.K03", "INVENTRY.K04", kJournalName,
   };
   return names;
 }
@@ -77,7 +105,9 @@ const std::map<std::string, std::vector<uint8_t>>& built_files() {
     std::ostringstream out;
     if (tools::exec_script(in, out) != tools::kExecOk) __builtin_trap();
     std::map<std::string, std::vector<uint8_t>> bytes;
-    for (const std::string& name : stored_file_names()) bytes[name] = world.files.bytes("/mem/" + name);
+    for (const std::string& name : stored_file_names())
+      if (name != kJournalName) bytes[name] = world.files.bytes("/mem/" + name);
+    bytes[kJournalName] = journal_of_changes();
     return bytes;
   }();
   return built;

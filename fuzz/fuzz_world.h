@@ -37,12 +37,18 @@ class FuzzWorld {
 // operator, asked to wait, ends the program instead.
 struct GaveUpWaiting {};
 
+// The journal the stored-files target may replace as well: it is replayed
+// when its data file opens.
+inline constexpr const char* kJournalName = "INVENTRY.DIRTY";
+
 // The names of the files the stored-files target may replace, in the order
 // its first input byte chooses them.
 const std::vector<std::string>& stored_file_names();
 
 // Bare file name -> bytes: the four data files with a few records each and
-// all their key files, as the record engine writes them. Built once.
+// all their key files, as the record engine writes them, and a journal of
+// changes to INVENTRY.DAT that were cut off before they reached the files
+// (kJournalName). Built once.
 const std::map<std::string, std::vector<uint8_t>>& built_files();
 
 }  // namespace fuzz

@@ -31,7 +31,9 @@ std::string apply_one_by_one(const storage::FileDef& file, const ImportBatch& ba
       return "row " + std::to_string(i + 1) + " refused: " + std::string(storage::ERROR_TEXT()) + " (" +
              std::to_string(code) + ")";
   }
-  storage::commit_batch();
+  if (!storage::commit_batch())
+    return "the rows are too many for one atomic batch (its journal record would pass 4 GiB); nothing was "
+           "written: import them in parts";
   return {};
 }
 

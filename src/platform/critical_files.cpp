@@ -1,6 +1,9 @@
 #include "platform/critical_files.h"
 
+#include <atomic>
+
 #include "platform/last_os_error.h"
+#include "platform/run_state.h"
 
 namespace platform {
 namespace {
@@ -9,6 +12,9 @@ constexpr std::string_view kDrive = "C";
 
 thread_local RetryRewrite* installed_rewrite = nullptr;
 thread_local bool rewriting = false;
+std::atomic<bool> abort_answered{false};
+
+[[maybe_unused]] const bool kResetRegistered = register_state_reset([] { abort_answered = false; });
 
 int noted(int error) {
   if (error != 0) set_last_os_error(error);
@@ -23,7 +29,7 @@ int with_prompt(bool reading, Operation&& operation) {
   for (;;) {
     const int error = noted(operation());
     const std::optional<FailureKind> kind = critical_kind(error);
-    if (!kind) return error;
+    if (!kind || abort_answered) return error;
     const DeviceFailure failure{*kind, error, kDrive, true, reading};
     switch (critical_error(failure)) {
       case Choice::kRetry:
@@ -31,6 +37,7 @@ int with_prompt(bool reading, Operation&& operation) {
           if (int e = rewrite_before_retry()) return e;
         continue;
       case Choice::kAbort:
+        abort_answered = true;
         throw ProgramAbort{failure};
       case Choice::kIgnore:
         return error;
@@ -55,6 +62,8 @@ int rewrite_before_retry() {
   } done;
   return installed_rewrite->rewrite_();
 }
+
+bool disk_abort_answered() { return abort_answered; }
 
 std::optional<FailureKind> critical_kind(int os_error) {
   switch (os_error) {

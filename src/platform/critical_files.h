@@ -5,7 +5,8 @@
 // When a read, write or flush fails with an error of the table below, the
 // installed critical-error handler (platform/printer.h) is asked with a disk
 // failure on drive C (the data directory's drive; Linux paths carry no drive
-// letter): Retry repeats the same operation, Abort throws ProgramAbort.
+// letter): Retry repeats the same operation, Abort throws ProgramAbort
+// (and from then on no failure is put to the operator again).
 // Ignore is not offered for a disk: should a handler answer it anyway, the
 // error goes back to the caller. Errors outside the table (disk full, access
 // denied ...) go back to the caller unchanged, and the record engine halts
@@ -67,6 +68,12 @@ class RetryRewrite {
 
 // Runs the installed rewrite (0 when none is installed or one is running).
 int rewrite_before_retry();
+
+// Whether the operator answered Abort to a failing disk in this run. The
+// program is then on its way out: nothing is put to the operator again (a
+// failing operation returns its error at once), and the record engine
+// flushes nothing more. A new run starts without it (run_state.h).
+bool disk_abort_answered();
 
 class CriticalFiles : public Files {
  public:

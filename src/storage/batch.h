@@ -25,8 +25,13 @@ namespace storage {
 
 void begin_batch();
 // Commits every file's changes of the batch; a refused write or flush stops
-// the program as for a single change.
-void commit_batch();
+// the program as for a single change. Returns false, having written
+// nothing, when a file's share of the batch would make a journal record
+// longer than its length field can state (kJournalRecordLimit, 4 GiB):
+// the whole batch is then dropped and every file it changed is closed (so
+// that no state of the dropped changes stays in memory; the next operation
+// opens it again). Commit such an amount in several batches.
+bool commit_batch();
 bool in_batch();
 
 // Flushes the data and key files of every file changed since its last
@@ -34,7 +39,10 @@ bool in_batch();
 // for a key). A refusal stops the program.
 void checkpoint_all();
 // The journal size past which a commit is followed by a checkpoint
-// (default 4 MiB); for benchmarks and tests.
+// (default 4 MiB, at most kJournalLimitMost); for benchmarks and tests.
 void set_journal_limit(uint64_t bytes);
+// The longest journal record a batch may make (default and most
+// kJournalRecordLimit); for tests, which cannot write gigabytes.
+void set_journal_record_limit(uint64_t bytes);
 
 }  // namespace storage

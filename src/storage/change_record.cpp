@@ -365,6 +365,7 @@ void ChangeRecord::discard() {
 }
 
 int ChangeRecord::write_out(const std::vector<WriteRange>& ranges, std::string& failed_path) const {
+  std::vector<uint8_t> gather;
   for (const WriteRange& r : ranges) {
     platform::File* file = inner(r.file);
     if (!file) continue;
@@ -372,8 +373,8 @@ int ChangeRecord::write_out(const std::vector<WriteRange>& ranges, std::string& 
     if (r.pages.empty()) {
       error = file->write_at(r.offset, r.bytes.data(), r.bytes.size()).error;
     } else {
-      // A run of pages goes out a megabyte at a time through one buffer.
-      ChunkWriter out(*file, r.offset, shared_->gather, false);
+      // A run of pages goes out a megabyte at a time through this call's buffer.
+      ChunkWriter out(*file, r.offset, gather, false);
       r.each_piece([&out](const uint8_t* bytes, size_t count) { out.put(bytes, count); });
       error = out.finish();
     }

@@ -73,7 +73,10 @@ class ChangeRecord {
   void discard();
 
   // Writes `ranges` to the files beneath the handles; the first error is
-  // returned with the path of its file.
+  // returned with the path of its file. Each call gathers runs of pages in a
+  // buffer of its own: a Retry at the critical-error prompt runs a second
+  // write_out() from inside a write of the first, and the first then repeats
+  // that write with its own bytes.
   int write_out(const std::vector<WriteRange>& ranges, std::string& failed_path) const;
 
  private:
@@ -147,7 +150,6 @@ class ChangeRecord {
   struct Shared {
     std::vector<Handle*> handles;  // by index; null where none is open
     bool holding = false;
-    std::vector<uint8_t> gather;  // write_out()'s buffer for runs of pages
   };
   std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
 };

@@ -9,9 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 
+#include "platform/critical_files.h"
+#include "platform/faulty_files.h"
 #include "platform/memory_files.h"
+#include "storage/batch.h"
+#include "storage/engine_test_support.h"
 
 namespace storage {
 namespace {
@@ -145,6 +150,57 @@ TEST(ChangeRecordTest, ManyPagesKeptWholeStayFoundWhenSomeJoinTheRanges) {
   std::string failed;
   ASSERT_EQ(record.write_out(ranges, failed), 0);
   EXPECT_TRUE(disk == model);
+}
+
+// A write refused in the middle of a large batch's runs of pages, answered
+// with Retry (which first writes the whole change again, from inside the
+// refused write), leaves the files byte for byte as a run without the
+// fault: each writer gathers its pages in a buffer of its own.
+class BatchRetryTest : public engine_test::EngineWorld {
+ protected:
+  static platform::Choice retry(const platform::DeviceFailure&) {
+    ++prompts;
+    return platform::Choice::kRetry;
+  }
+  static inline int prompts = 0;
+
+  std::map<std::string, std::vector<uint8_t>> run(bool fault) {
+    platform::MemoryFiles disk;
+    platform::FaultyFiles faulty(disk);
+    platform::CriticalFiles critical(faulty);
+    use_files(critical);
+    platform::set_critical_error_handler(&retry);
+    reset_engine();
+    EXPECT_EQ(CREATE(INVENTRY), 0);
+    std::mt19937 rng(11);
+    begin_batch();
+    for (long n = 1; n <= 50000; ++n) {
+      Record& rec = engine_test::buffer(INVENTRY);
+      rec.clear();
+      rec.set_decimal(INV_PRODUCT_NO, static_cast<double>(n));
+      rec.set_string(INV_PROD_DESC1, "ITEM " + std::to_string(rng() % 1000000));
+      rec.set_string(INV_CATEGORY, "C" + std::to_string(rng() % 50));
+      rec.set_string(INV_LOCATION, "SHELF " + std::to_string(rng() % 500));
+      EXPECT_EQ(ADD(INVENTRY), 0);
+    }
+    // The second write of a key file: its run of pages (the first is its header).
+    if (fault) faulty.fail(platform::FaultyFiles::Op::kWrite, 2, platform::kWriteFault, "INVENTRY.K02");
+    EXPECT_TRUE(commit_batch());
+    reset_engine();
+    use_files(files_);
+    std::map<std::string, std::vector<uint8_t>> images;
+    for (const char* name : {"INVENTRY.DAT", "INVENTRY.K01", "INVENTRY.K02", "INVENTRY.K03", "INVENTRY.K04"})
+      images[name] = disk.bytes(path(name));
+    return images;
+  }
+};
+
+TEST_F(BatchRetryTest, RetryInTheMiddleOfABatchWritesTheSameBytes) {
+  const auto undisturbed = run(false);
+  prompts = 0;
+  const auto retried = run(true);
+  EXPECT_EQ(prompts, 1);
+  for (const auto& [name, bytes] : undisturbed) EXPECT_TRUE(retried.at(name) == bytes) << name;
 }
 
 }  // namespace

@@ -22,7 +22,9 @@ namespace storage {
 class ChunkWriter {
  public:
   static constexpr size_t kChunk = size_t{1} << 20;
-  // `buffer` is the caller's, so that one buffer serves many writers.
+  // `buffer` is the caller's, so that one buffer serves the writers of one
+  // task in turn; a writer that may run while another is half done (a
+  // rewrite at a Retry) needs its own.
   ChunkWriter(platform::File& file, uint64_t offset, std::vector<uint8_t>& buffer, bool checksum);
 
   void put(const uint8_t* bytes, size_t count);

@@ -11,6 +11,7 @@
 #include "storage/globals.h"
 #include "storage/halt.h"
 #include "storage/journal.h"
+#include "storage/journal_bounds.h"
 #include "storage/record_ops.h"
 
 namespace storage {
@@ -86,44 +87,101 @@ void start_journal(platform::File& journal, uint64_t generation, uint32_t flags,
   if (r.error) halt_io(journal.path(), as_os_error(r.error));
 }
 
+// Makes the journal of `data_path` empty and durable, asking for a rebuild
+// when `flags` say so, and returns it open. The file is never cut: a
+// journal already there (left by a crash, and perhaps still needed) is
+// overwritten in place, header first and flushed, so that a power cut at any
+// point leaves either the old journal or the new one. The new generation
+// starts above every record head left in the file, so that none of them can
+// pass for a record of the new one, and a request for a rebuild (or a
+// journal that cannot be read as one) carries over.
+struct FreshJournal {
+  std::unique_ptr<platform::File> file;
+  uint64_t generation = 1;
+  uint64_t size = kJournalHeaderLength;
+  uint32_t flags = 0;
+};
+
+FreshJournal fresh_journal(const std::string& data_path, uint32_t flags) {
+  const std::string path = marker_path(data_path);
+  FreshJournal j;
+  j.flags = flags;
+  int error = 0;
+  j.file = files().open(path, platform::Access::kCreateNew, error);
+  if (j.file) {
+    start_journal(*j.file, j.generation, j.flags, true);
+    return j;
+  }
+  j.file = files().open(path, platform::Access::kReadWrite, error);
+  if (!j.file) halt_io(path, as_os_error(error));
+  const JournalContents old = read_journal(*j.file, error);
+  if (!error && (!old.trusted || old.records != 0 || (old.header.flags & kJournalRekey)))
+    j.flags |= kJournalRekey;
+  if (!error) j.generation = highest_journal_generation(*j.file, error) + 1;
+  if (!error) j.size = std::max<uint64_t>(j.file->size(error), kJournalHeaderLength);
+  if (error) halt_io(path, as_os_error(error));
+  start_journal(*j.file, j.generation, j.flags, false);
+  return j;
+}
+
+// A journal that is no longer needed gets a clean header (flushed) before it
+// is removed: should the removal be lost to a power cut, the next start
+// finds an empty journal and no request for a rebuild. Best effort: a
+// journal that cannot be cleaned or removed costs a rebuild at most.
+void retire_journal(std::unique_ptr<platform::File> journal, uint64_t generation,
+                    const std::string& data_path) {
+  if (journal) {
+    const std::vector<uint8_t> header =
+        encode_journal_header(JournalHeader{kJournalVersion, 0, generation + 1});
+    if (!journal->write_at(0, header.data(), header.size()).error) journal->flush();
+    journal.reset();
+  }
+  remove_marker(data_path);
+}
+
 // Replays a journal left behind onto the data file (through its own handle,
 // `record.inner(0)`) and its key files, flushes them, and removes the
-// journal. Returns 0, or 46 when the journal cannot be trusted or asks for
-// a rebuild (the journal then stays).
+// journal. Returns 0, or 46 when the journal cannot be trusted (damaged,
+// foreign, or with a range out of bounds: journal_bounds.h) or asks for a
+// rebuild (the journal then stays). The journal is read and replayed a
+// piece at a time, whatever its length.
 ErrorCode recover(const FileDef& def, DataFile& data, ChangeRecord& record, std::string_view stop_text) {
   const std::string path = marker_path(data.path());
   std::unique_ptr<platform::File> journal = open_journal(path, platform::Access::kReadWrite);
   if (!journal) return kRebuildKeys;
+  // The key files as they are; a missing one must not be written to.
   int error = 0;
-  JournalContents contents = read_journal(*journal, error);
+  std::vector<std::unique_ptr<platform::File>> keys(def.keys.size() + 1);
+  std::vector<platform::File*> targets(def.keys.size() + 1, nullptr);
+  targets[0] = record.inner(0);
+  for (size_t k = 1; k <= def.keys.size(); ++k) {
+    keys[k] =
+        files().open(key_file_name(data.path(), static_cast<int>(k)), platform::Access::kReadWrite, error);
+    targets[k] = keys[k].get();
+  }
+  JournalBounds bounds(def, targets);
+  if (bounds.error()) return kRebuildKeys;
+  const JournalContents contents = read_journal(*journal, error, &bounds);
   if (error || !contents.trusted) return kRebuildKeys;
-  for (const auto& ranges : contents.records)
-    for (const WriteRange& r : ranges)
-      if (r.file > def.keys.size()) return kRebuildKeys;
 
-  if (!contents.records.empty()) {
+  if (contents.records != 0) {
+    for (platform::File* f : targets)
+      if (!f) return kRebuildKeys;
     bool failed = false;
     platform::RetryRewrite note_failure([&failed] {
       failed = true;
       return 0;
     });
-    std::vector<std::unique_ptr<platform::File>> keys(def.keys.size() + 1);
-    for (size_t k = 1; k <= def.keys.size(); ++k) {
-      keys[k] =
-          files().open(key_file_name(data.path(), static_cast<int>(k)), platform::Access::kReadWrite, error);
-      if (!keys[k]) return kRebuildKeys;
-    }
-    auto target = [&](uint8_t file) { return file == 0 ? record.inner(0) : keys[file].get(); };
-    for (const auto& ranges : contents.records)
-      for (const WriteRange& r : ranges) {
-        platform::File* f = target(r.file);
-        if (int e = f->write_at(r.offset, r.bytes.data(), r.bytes.size()).error)
-          halt_io(f->path(), as_os_error(e));
-      }
-    for (size_t k = 0; k <= def.keys.size(); ++k) {
-      platform::File* f = target(static_cast<uint8_t>(k));
-      if (int e = f->flush()) halt_io(f->path(), as_os_error(e));
-    }
+    const int e = replay_journal(*journal, contents,
+                                 [&](uint8_t file, uint64_t offset, const uint8_t* bytes, size_t count) {
+                                   platform::File* f = targets[file];
+                                   if (int w = f->write_at(offset, bytes, count).error)
+                                     halt_io(f->path(), as_os_error(w));
+                                   return 0;
+                                 });
+    if (e) halt_io(journal->path(), as_os_error(e));
+    for (platform::File* f : targets)
+      if (int flushed = f->flush()) halt_io(f->path(), as_os_error(flushed));
     data.reload_header(stop_text);
     if (failed) {
       start_journal(*journal, contents.header.generation + 1, kJournalRekey, false);
@@ -205,14 +263,17 @@ void close_file(OpenFile& of) {
   if (!of.is_open()) return;
   const std::string path = of.data->path();
   bool remove = false;
-  if (of.marked) {
+  if (of.journal_state != JournalState::kNone) {
     // Changes of a batch that was never committed are dropped.
     of.change->discard();
     bool clean = false;
     // After a stop in the middle of a change's writes to the files, a
     // checkpoint would empty the journal of the one record that can finish
-    // them: the journal keeps it, and the next start replays it.
-    if (!of.writing_out) {
+    // them: the journal keeps it, and the next start replays it. After the
+    // operator answered Abort to a failing disk, the program ends at once:
+    // nothing is flushed again (the journal holds every change since the
+    // last checkpoint, and the next start replays and re-keys).
+    if (!of.writing_out && !platform::disk_abort_answered()) {
       try {
         clean = checkpoint(of, false);
       } catch (const platform::ProgramAbort&) {
@@ -231,27 +292,42 @@ void close_file(OpenFile& of) {
   if (remove) remove_marker(path);
 }
 
-void write_marker(const std::string& data_path) {
-  std::unique_ptr<platform::File> journal = open_journal(marker_path(data_path), platform::Access::kCreate);
-  start_journal(*journal, 1, kJournalRekey, true);
-}
+void write_marker(const std::string& data_path) { fresh_journal(data_path, kJournalRekey); }
 
 void remove_marker(const std::string& data_path) {
   // A journal that cannot be removed only costs a replay at the next start.
   files().remove(marker_path(data_path));
 }
 
+void retire_marker(const std::string& data_path) {
+  std::unique_ptr<platform::File> journal =
+      open_journal(marker_path(data_path), platform::Access::kReadWrite);
+  int error = 0;
+  const uint64_t generation = journal ? highest_journal_generation(*journal, error) : 0;
+  retire_journal(error ? nullptr : std::move(journal), generation, data_path);
+}
+
+void retire_marker(OpenFile& of) {
+  retire_journal(std::move(of.journal), of.journal_generation, of.data->path());
+  of.journal_state = JournalState::kNone;
+}
+
 void mark_changing(OpenFile& of, bool rebuild) {
-  if (of.marked && !rebuild) return;
-  if (of.marked) checkpoint(of);
-  of.journal = open_journal(marker_path(of.data->path()), platform::Access::kCreate);
-  of.journal_generation = 1;
+  if (of.journal_state != JournalState::kNone && !rebuild) return;
+  if (of.journal_state != JournalState::kNone) {
+    // Emptied by the checkpoint; from here on it asks for a rebuild.
+    checkpoint(of);
+    start_journal(*of.journal, of.journal_generation, kJournalRekey, false);
+    of.journal_state = JournalState::kRekey;
+    return;
+  }
+  FreshJournal j = fresh_journal(of.data->path(), rebuild ? kJournalRekey : 0);
+  of.journal = std::move(j.file);
+  of.journal_generation = j.generation;
   of.journal_sequence = 0;
-  start_journal(*of.journal, of.journal_generation, rebuild ? kJournalRekey : 0, true);
-  of.rekey_written = rebuild;
   of.journal_end = kJournalHeaderLength;
-  of.journal_size = kJournalHeaderLength;
-  of.marked = true;
+  of.journal_size = j.size;
+  of.journal_state = (j.flags & kJournalRekey) != 0 ? JournalState::kRekey : JournalState::kOpen;
 }
 
 Change::Change(OpenFile& of) : of_(of), was_(of.interrupted) {
@@ -269,8 +345,9 @@ void Change::done() {
   if (!engine().batch) commit(of_);
 }
 
-void commit(OpenFile& of) {
-  std::vector<WriteRange> ranges = of.change->take();
+void commit(OpenFile& of) { commit(of, of.change->take()); }
+
+void commit(OpenFile& of, std::vector<WriteRange> ranges) {
   if (ranges.empty()) return;
   platform::File& journal = *of.journal;
   const uint64_t sequence = of.journal_sequence + 1;
@@ -312,10 +389,10 @@ void commit(OpenFile& of) {
   of.interrupted = was;
   of.writing_out = false;
   of.unflushed.push_back(std::move(ranges));
-  if (of.failed && !of.rekey_written) {
+  if (of.failed && of.journal_state != JournalState::kRekey) {
     // From now on the journal asks for a rebuild, whatever happens next.
     start_journal(journal, of.journal_generation, kJournalRekey, false);
-    of.rekey_written = true;
+    of.journal_state = JournalState::kRekey;
   }
   if (of.journal_end > engine().journal_limit) checkpoint(of);
 }
@@ -346,7 +423,7 @@ bool checkpoint(OpenFile& of, bool stop) {
   // records behind as those of an earlier generation. A crash before that
   // is durable replays them again, to the same effect.
   platform::File& journal = *of.journal;
-  const uint32_t flags = of.failed || of.rekey_written ? kJournalRekey : 0;
+  const uint32_t flags = of.failed || of.journal_state == JournalState::kRekey ? kJournalRekey : 0;
   const std::vector<uint8_t> header =
       encode_journal_header(JournalHeader{kJournalVersion, flags, of.journal_generation + 1});
   platform::IoResult r;

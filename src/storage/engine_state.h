@@ -19,15 +19,17 @@
 // for a key (checkpoint_all). A clean close removes the journal.
 //
 // OPEN by a program that holds the data file for writing replays a journal
-// left behind: every whole record in order onto the data and key files,
-// which are then flushed, and the journal goes; no rebuild is needed. A
-// journal that cannot be trusted (damaged before its end, an unknown
-// format, the bare marker of earlier versions) or that asks for a rebuild
-// makes OPEN report 46; BUILD then repairs the data file's header from its
-// slots, rebuilds every key and removes the journal. A BUILD or CREATE
-// writes a journal that asks for a rebuild before it starts and removes it
-// when it completes. A program that had to open the file read-only never
-// reads or writes the journal.
+// left behind: every whole record in order onto the data and key files, a
+// piece at a time, which are then flushed, and the journal goes; no rebuild
+// is needed. A journal that cannot be trusted (damaged before its end, an
+// unknown format, the bare marker of earlier versions, a range out of the
+// bounds of journal_bounds.h) or that asks for a rebuild makes OPEN report
+// 46; BUILD then repairs the data file's header from its slots, rebuilds
+// every key and removes the journal. A BUILD or CREATE makes the journal
+// ask for a rebuild before it starts (overwriting a journal already there in
+// place, never cutting it) and, when it completes, writes it a clean header
+// and removes it. A program that had to open the file read-only never reads
+// or writes the journal. The journal's rules are numbered in journal.h.
 //
 // The journal asks for a rebuild at the next start, and stays, when a run
 // ends after a change was cut off in its middle (a stop while the data and
@@ -45,10 +47,18 @@
 #include "storage/catalogue.h"
 #include "storage/change_record.h"
 #include "storage/data_file.h"
+#include "storage/journal.h"
 #include "storage/key_file.h"
 #include "storage/key_image.h"
 
 namespace storage {
+
+// The file's journal in this run.
+enum class JournalState {
+  kNone,   // none open: the file has not been changed in this run
+  kOpen,   // open; its header asks for nothing
+  kRekey,  // open; its header asks for a rebuild at the next start
+};
 
 struct OpenFile {
   std::unique_ptr<DataFile> data;
@@ -64,7 +74,6 @@ struct OpenFile {
   bool stay_next = false;
   bool stay_previous = false;
 
-  bool marked = false;       // this run created the journal
   bool interrupted = false;  // a change stopped in its middle: rebuild at the next start
   bool failed = false;       // a write or flush failed in this run: rebuild at the next start
   // A change's ranges are going out to the files: a stop now leaves them half
@@ -73,12 +82,12 @@ struct OpenFile {
   // The writes of the change (or batch) in progress, held back until the
   // journal has them.
   std::unique_ptr<ChangeRecord> change = std::make_unique<ChangeRecord>();
-  std::unique_ptr<platform::File> journal;  // open while marked
+  JournalState journal_state = JournalState::kNone;
+  std::unique_ptr<platform::File> journal;  // open unless journal_state is kNone
   uint64_t journal_generation = 1;          // the journal header's
   uint64_t journal_sequence = 0;            // of the last record appended
   uint64_t journal_end = 0;                 // where the next record goes
   uint64_t journal_size = 0;                // the journal file's length (it never shrinks while open)
-  bool rekey_written = false;               // the journal's header asks for a rebuild
   // The records written to the data and key files since the last
   // checkpoint, so that a Retry of a failed checkpoint flush can write them
   // again.
@@ -89,9 +98,10 @@ struct OpenFile {
 
 struct Engine {
   ErrorCode error_code = kNoError;
-  bool batch = false;                 // between begin_batch and commit_batch
-  uint64_t journal_limit = 4u << 20;  // a checkpoint follows a commit past this size
-  bool error_from_os = false;         // error_code is an operating-system error (its text: os_error_text)
+  bool batch = false;                                   // between begin_batch and commit_batch
+  uint64_t journal_limit = 4u << 20;                    // a checkpoint follows a commit past this size
+  uint64_t journal_record_limit = kJournalRecordLimit;  // the longest record a batch may make (batch.h)
+  bool error_from_os = false;  // error_code is an operating-system error (its text: os_error_text)
   std::array<OpenFile, kFileCount> files;
   std::vector<std::string> repair_notes;  // what the last BUILD's repair freed (repair_notes())
 

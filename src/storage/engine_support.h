@@ -55,11 +55,20 @@ OpenFile& ensure_open(const FileDef& def, std::string_view op_text);
 void close_file(OpenFile& of);
 
 // Creates a journal beside a data file that is not open, asking for a
-// rebuild (before CREATE writes the file); a refusal stops.
+// rebuild (before CREATE writes the file); a refusal stops. A journal
+// already there is overwritten in place, never cut (engine_state.h).
 void write_marker(const std::string& data_path);
 void remove_marker(const std::string& data_path);
-// Creates the file's journal before its first change in this run (empty;
-// with `rebuild`, asking for a rebuild at the next start, for BUILD).
+// Removes a journal that is no longer needed after writing it a clean
+// header and flushing it, so that a removal lost to a power cut asks for
+// nothing at the next start: the journal beside `data_path`, or the open
+// file's own (whose journal state is then kNone).
+void retire_marker(const std::string& data_path);
+void retire_marker(OpenFile& of);
+// Makes the file's journal ready for its first change in this run (empty;
+// with `rebuild`, asking for a rebuild at the next start, for BUILD and the
+// bulk import). A journal this run holds is emptied by a checkpoint; one
+// already on the disk is overwritten in place: neither is ever cut.
 void mark_changing(OpenFile& of, bool rebuild = false);
 
 // One change (ADD, PUT, DELETE): from here on the file's writes are held
@@ -87,6 +96,8 @@ class Change {
 // refusal stops (a Retry at the critical-error prompt writes the record, or
 // the ranges, again first).
 void commit(OpenFile& of);
+// The same for ranges taken from the file's change record already.
+void commit(OpenFile& of, std::vector<WriteRange> ranges);
 // Flushes the data file and every key file and empties the journal. With
 // `stop`, a refusal stops the program; without, it returns false and the
 // journal keeps its records.

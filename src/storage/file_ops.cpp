@@ -127,12 +127,7 @@ void build(const FileDef& def) {
   of.eof = of.bof = true;
   of.at_end = of.stay_next = of.stay_previous = false;
   of.interrupted = false;
-  if (!of.failed) {
-    of.journal.reset();
-    remove_marker(path);
-    of.marked = false;
-    of.rekey_written = false;
-  }
+  if (!of.failed) retire_marker(of);
 }
 
 }  // namespace
@@ -174,7 +169,7 @@ int CREATE(const FileDef& file) {
     const ErrorCode code = open_file(file, kCreateText, false);
     if (code == kNoError) {
       flush_whole(engine().file(file.id));
-      remove_marker(path);
+      retire_marker(path);
     }
     return code;
   }));

@@ -5,14 +5,18 @@
 // the change's journal record was flushed, after that change).
 #include "storage/journal.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 
 #include "platform/memory_files.h"
 #include "storage/batch.h"
 #include "storage/crc32c.h"
+#include "storage/data_file.h"
 #include "storage/engine_test_support.h"
+#include "storage/key_node.h"
 #include "storage/killing_files.h"
 
 namespace storage::engine_test {
@@ -38,6 +42,28 @@ class JournalFormatTest : public ::testing::Test {
     int error = 0;
     auto f = files_.open("/mem/J", platform::Access::kReadOnly, error);
     return read_journal(*f, error);
+  }
+  // What a replay of the journal in /mem/J writes: file, offset, bytes, in order.
+  struct Written {
+    uint8_t file;
+    uint64_t offset;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Written> replayed(const JournalContents& c) {
+    int error = 0;
+    auto f = files_.open("/mem/J", platform::Access::kReadOnly, error);
+    std::vector<Written> out;
+    EXPECT_EQ(replay_journal(*f, c,
+                             [&](uint8_t file, uint64_t offset, const uint8_t* bytes, size_t count) {
+                               if (!out.empty() && out.back().file == file &&
+                                   out.back().offset + out.back().bytes.size() == offset)
+                                 out.back().bytes.insert(out.back().bytes.end(), bytes, bytes + count);
+                               else
+                                 out.push_back({file, offset, std::vector<uint8_t>(bytes, bytes + count)});
+                               return 0;
+                             }),
+              0);
+    return out;
   }
   static std::vector<uint8_t> journal(uint32_t flags, std::initializer_list<std::vector<uint8_t>> records) {
     std::vector<uint8_t> b = encode_journal_header(JournalHeader{kJournalVersion, flags, 7});
@@ -100,10 +126,12 @@ TEST_F(JournalFormatTest, WholeRecordsAreReadAndATornTailIsIgnored) {
   const auto r1 = record(1, 0xA1), r2 = record(2, 0xB2);
   JournalContents c = read(journal(0, {r1, r2}));
   ASSERT_TRUE(c.trusted);
-  ASSERT_EQ(c.records.size(), 2u);
-  EXPECT_EQ(c.records[1][1].file, 2);
-  EXPECT_EQ(c.records[1][1].offset, 512u);
-  EXPECT_EQ(c.records[1][1].bytes, RangeBytes(512, 0xB2));
+  ASSERT_EQ(c.records, 2u);
+  const std::vector<Written> w = replayed(c);
+  ASSERT_EQ(w.size(), 4u);
+  EXPECT_EQ(w[3].file, 2);
+  EXPECT_EQ(w[3].offset, 512u);
+  EXPECT_EQ(w[3].bytes, std::vector<uint8_t>(512, 0xB2));
   EXPECT_EQ(c.header.generation, 7u);
 
   // A torn third record: cut short, zeros where it should be, or whole in
@@ -115,7 +143,7 @@ TEST_F(JournalFormatTest, WholeRecordsAreReadAndATornTailIsIgnored) {
   for (const auto& tail : {cut, std::vector<uint8_t>(r3.size(), 0), hole}) {
     c = read(journal(0, {r1, r2, tail}));
     EXPECT_TRUE(c.trusted);
-    EXPECT_EQ(c.records.size(), 2u);
+    EXPECT_EQ(c.records, 2u);
   }
   // The file is reused: records left from before the last emptying end the
   // journal, also behind a torn record, and so do pieces of them.
@@ -129,13 +157,13 @@ TEST_F(JournalFormatTest, WholeRecordsAreReadAndATornTailIsIgnored) {
     for (const auto& t : tail) bytes.insert(bytes.end(), t.begin(), t.end());
     c = read(bytes);
     EXPECT_TRUE(c.trusted);
-    EXPECT_EQ(c.records.size(), 2u);
+    EXPECT_EQ(c.records, 2u);
   }
   // Created but without a whole header: nothing had started.
   const std::vector<uint8_t> header = journal(0, {});
   c = read(std::vector<uint8_t>(header.begin(), header.begin() + 11));
   EXPECT_TRUE(c.trusted);
-  EXPECT_TRUE(c.records.empty());
+  EXPECT_EQ(c.records, 0u);
 }
 
 TEST_F(JournalFormatTest, DamageBeforeTheEndAndForeignContentsAreNotTrusted) {
@@ -163,6 +191,95 @@ TEST_F(JournalFormatTest, DamageBeforeTheEndAndForeignContentsAreNotTrusted) {
   };
   for (const auto& c : cases) EXPECT_FALSE(read(c.bytes).trusted) << c.name;
   EXPECT_EQ(read(journal(kJournalRekey, {r1})).header.flags, kJournalRekey);
+}
+
+// A journal cut off while it was created has no whole header: with no
+// record in it, it is empty whatever its length; anything else without a
+// whole header is not trusted.
+TEST_F(JournalFormatTest, NoWholeHeaderAndNoRecordIsEmptyAtAnyLength) {
+  const std::vector<uint8_t> header = journal(kJournalRekey, {});
+  std::vector<uint8_t> torn(header.begin(), header.begin() + 12);
+  torn.resize(4096, 0);
+  for (const auto& bytes : {std::vector<uint8_t>(32, 0), std::vector<uint8_t>(5000, 0), torn}) {
+    const JournalContents c = read(bytes);
+    EXPECT_TRUE(c.trusted) << bytes.size();
+    EXPECT_TRUE(c.blank) << bytes.size();
+    EXPECT_EQ(c.records, 0u);
+  }
+  std::vector<uint8_t> zeros_then_record(32, 0);
+  const auto r1 = record(1, 0xA1);
+  zeros_then_record.insert(zeros_then_record.end(), r1.begin(), r1.end());
+  EXPECT_FALSE(read(zeros_then_record).trusted);
+  std::vector<uint8_t> text(40, 'x');
+  EXPECT_FALSE(read(text).trusted);
+}
+
+// A file that tells how much is read at once, and can be far longer than
+// the bytes behind it: reads beyond those give zeros, as a sparse file does.
+class MeasuredFile : public platform::File {
+ public:
+  MeasuredFile(std::vector<uint8_t> bytes, uint64_t length) : bytes_(std::move(bytes)), length_(length) {}
+  platform::IoResult read_at(uint64_t offset, void* buffer, size_t count) override {
+    largest_read = std::max(largest_read, count);
+    if (offset >= length_) return {0, 0};
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(count, length_ - offset));
+    std::memset(buffer, 0, n);
+    if (offset < bytes_.size())
+      std::memcpy(buffer, bytes_.data() + offset, std::min<uint64_t>(n, bytes_.size() - offset));
+    return {0, n};
+  }
+  platform::IoResult write_at(uint64_t, const void*, size_t) override { return {platform::kAccessDenied, 0}; }
+  int flush() override { return 0; }
+  uint64_t size(int& error) override {
+    error = 0;
+    return length_;
+  }
+  int truncate(uint64_t) override { return platform::kAccessDenied; }
+  const std::string& path() const override { return path_; }
+  size_t largest_read = 0;
+
+ private:
+  std::vector<uint8_t> bytes_;
+  uint64_t length_;
+  std::string path_ = "/mem/MEASURED";
+};
+
+// Checking and replaying read a piece at a time, whatever the journal's
+// length or its records': a long sparse tail behind a valid header, and a
+// record larger than a piece.
+TEST_F(JournalFormatTest, ReadAndReplayedInBoundedPieces) {
+  constexpr size_t kBound = size_t{1} << 20;
+  MeasuredFile sparse(journal(0, {}), uint64_t{256} << 20);
+  int error = 0;
+  JournalContents c = read_journal(sparse, error);
+  EXPECT_EQ(error, 0);
+  EXPECT_TRUE(c.trusted);
+  EXPECT_EQ(c.records, 0u);
+  EXPECT_LE(sparse.largest_read, kBound);
+
+  RangeBytes large(3 * kBound + 100);
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<uint8_t>(i * 13 + i / 1000);
+  const std::vector<uint8_t> big = encode_journal_record(7, 1, {WriteRange{1, 512, large, {}, {}}});
+  std::vector<uint8_t> bytes = journal(0, {big, record(2, 0xB2)});
+  MeasuredFile file(bytes, bytes.size() + (uint64_t{64} << 20));
+  c = read_journal(file, error);
+  ASSERT_TRUE(c.trusted);
+  EXPECT_EQ(c.records, 2u);
+  std::vector<uint8_t> replayed_large;
+  size_t largest_piece = 0;
+  ASSERT_EQ(replay_journal(file, c,
+                           [&](uint8_t f, uint64_t offset, const uint8_t* b, size_t n) {
+                             largest_piece = std::max(largest_piece, n);
+                             if (f == 1) {
+                               EXPECT_EQ(offset, 512 + replayed_large.size());
+                               replayed_large.insert(replayed_large.end(), b, b + n);
+                             }
+                             return 0;
+                           }),
+            0);
+  EXPECT_TRUE(std::equal(large.begin(), large.end(), replayed_large.begin(), replayed_large.end()));
+  EXPECT_LE(largest_piece, kBound);
+  EXPECT_LE(file.largest_read, kBound);
 }
 
 // ---- crashes ----
@@ -261,6 +378,21 @@ class JournalCrashTest : public EngineWorld {
     for (long n = 1; n <= 40; ++n) add(n);
     reset_engine();
     disk.crash();  // only what is on the disk counts from here
+  }
+
+  static std::vector<std::string> check_keys_on(platform::MemoryFiles& disk) {
+    std::vector<std::string> problems;
+    for (const KeyDef* key : INVENTRY.keys) {
+      int error = 0;
+      auto f =
+          disk.open(path("INVENTRY.K0" + std::to_string(key->number)), platform::Access::kReadOnly, error);
+      if (!f) {
+        problems.push_back("no key file " + std::to_string(key->number));
+        continue;
+      }
+      for (const std::string& p : check_key_file(*f, *key)) problems.push_back(p);
+    }
+    return problems;
   }
 
   static Images images(platform::MemoryFiles& disk) {
@@ -459,7 +591,7 @@ TEST_F(JournalCrashTest, BatchIsAllOrNothing) {
   EXPECT_FALSE(in_batch());
   int error = 0;
   auto j = disk.open(kJournal, platform::Access::kReadOnly, error);
-  EXPECT_EQ(read_journal(*j, error).records.size(), 1u);
+  EXPECT_EQ(read_journal(*j, error).records, 1u);
   j.reset();
   engine() = Engine{};
   disk.crash();
@@ -487,7 +619,7 @@ TEST_F(JournalCrashTest, AfterACheckpointRecordsOverwriteTheJournalInPlace) {
   auto j = disk.open(kJournal, platform::Access::kReadOnly, error);
   JournalContents c = read_journal(*j, error);
   EXPECT_TRUE(c.trusted);
-  EXPECT_EQ(c.records.size(), 1u);
+  EXPECT_EQ(c.records, 1u);
   j.reset();
   engine() = Engine{};
   disk.crash();
@@ -499,6 +631,107 @@ TEST_F(JournalCrashTest, AfterACheckpointRecordsOverwriteTheJournalInPlace) {
   reset_engine();
   const Images want = images(clean);
   ASSERT_NO_FATAL_FAILURE(expect_recovered(disk, {&want}, "power lost after the checkpoint"));
+}
+
+// A journal whose checksums hold but whose ranges this program could not
+// have written (hand-made, or damage that kept the checksums) is never
+// replayed: OPEN reports 46, and BUILD repairs and re-keys from the data
+// file, which the journal left untouched.
+TEST_F(JournalCrashTest, RangesOutOfBoundsMakeTheJournalUntrusted) {
+  platform::MemoryFiles disk;
+  start(disk);
+  use_files(disk);
+  const Images before = images(disk);
+  const std::vector<uint8_t>& data = before.at("INVENTRY.DAT");
+  DataHeader too_many = decode_data_header(data.data());
+  too_many.slot_count += 1000;
+  const std::vector<uint8_t> too_many_bytes = encode_data_header(too_many);
+  const std::vector<uint8_t>& k2 = before.at("INVENTRY.K02");
+  KeyHeader far_pages = decode_key_header(k2.data());
+  far_pages.highest_page = 0x00FFFFFF;
+  uint8_t far_pages_bytes[kKeyHeaderSize];
+  encode_key_header(far_pages, far_pages_bytes);
+  auto bytes = [](const uint8_t* p, size_t n) { return RangeBytes(p, p + n); };
+  const struct {
+    const char* name;
+    WriteRange range;
+  } cases[] = {
+      {"a key page far past the key file's end", {1, uint64_t{64} << 20, RangeBytes(512, 7), {}, {}}},
+      {"a range near 2^63", {1, (uint64_t{1} << 63) - 512, RangeBytes(512, 7), {}, {}}},
+      {"0xFF over the data file's header", {0, 0, RangeBytes(200, 0xFF), {}, {}}},
+      {"a header counting slots the file does not hold",
+       {0, 0, bytes(too_many_bytes.data(), too_many_bytes.size()), {}, {}}},
+      {"a key header naming pages the file does not hold",
+       {2, 0, bytes(far_pages_bytes, kKeyHeaderSize), {}, {}}},
+      {"a file the data file does not have", {9, 0, RangeBytes(10, 1), {}, {}}},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> journal = encode_journal_header(JournalHeader{kJournalVersion, 0, 1});
+    const std::vector<uint8_t> r = encode_journal_record(1, 1, {c.range});
+    journal.insert(journal.end(), r.begin(), r.end());
+    disk.bytes(kJournal) = journal;
+    engine() = Engine{};
+    const Images unreplayed = images(disk);
+    EXPECT_EQ(OPEN(INVENTRY), 46) << c.name;
+    EXPECT_TRUE(images(disk) == unreplayed) << c.name << ": written before the repair";
+    BUILD(INVENTRY);
+    EXPECT_EQ(ERROR_CODE(), 0) << c.name;
+    EXPECT_EQ(RECORDS(INV_PROD_NO), 40u) << c.name;
+    reset_engine();
+    EXPECT_FALSE(disk.exists(kJournal)) << c.name;
+    EXPECT_EQ(check_keys_on(disk), std::vector<std::string>{}) << c.name;
+    EXPECT_LT(disk.bytes(path("INVENTRY.K01")).size(), size_t{1} << 20) << c.name;
+  }
+
+  // Within bounds, a record replays as before: a slot's record rewritten.
+  const uint64_t slot1 = data_offset(INVENTRY) + kSlotPrefixLength;
+  std::vector<uint8_t> journal = encode_journal_header(JournalHeader{kJournalVersion, 0, 1});
+  const std::vector<uint8_t> r =
+      encode_journal_record(1, 1, {WriteRange{0, slot1 + 40, RangeBytes(4, 'Z'), {}, {}}});
+  journal.insert(journal.end(), r.begin(), r.end());
+  disk.bytes(kJournal) = journal;
+  engine() = Engine{};
+  EXPECT_EQ(OPEN(INVENTRY), 0);
+  reset_engine();
+  EXPECT_EQ(disk.bytes(path("INVENTRY.DAT"))[slot1 + 41], 'Z');
+}
+
+// A journal of 32 zero bytes (its header never reached the disk) asks for
+// nothing: OPEN removes it and needs no rebuild.
+TEST_F(JournalCrashTest, ZeroBytesForAHeaderAskForNothing) {
+  platform::MemoryFiles disk;
+  start(disk);
+  use_files(disk);
+  disk.bytes(kJournal).assign(32, 0);
+  EXPECT_EQ(OPEN(INVENTRY), 0);
+  EXPECT_FALSE(disk.exists(kJournal));
+}
+
+// A batch whose journal record would pass the longest length the record can
+// state is refused at its commit, before anything of it is written; its
+// files are closed, so that nothing of it stays in memory either.
+TEST_F(JournalCrashTest, BatchPastTheRecordLimitIsRefusedWhole) {
+  platform::MemoryFiles disk;
+  start(disk);
+  use_files(disk);
+  const Images before = images(disk);
+  ASSERT_EQ(OPEN(INVENTRY), 0);
+  set_journal_record_limit(64 << 10);
+  begin_batch();
+  for (long n = 500; n < 900; ++n) add(n);
+  EXPECT_FALSE(commit_batch());
+  EXPECT_FALSE(in_batch());
+  EXPECT_TRUE(images(disk) == before);
+  EXPECT_FALSE(disk.exists(kJournal));   // closed cleanly, with nothing to keep
+  EXPECT_EQ(RECORDS(INV_PROD_NO), 40u);  // opened again, as on the disk
+  fill_product(500);
+  EXPECT_EQ(GET(INVENTRY, INV_PROD_NO), 35);
+  // Within the limit the same batch commits.
+  set_journal_record_limit(UINT64_MAX);
+  begin_batch();
+  for (long n = 500; n < 900; ++n) add(n);
+  EXPECT_TRUE(commit_batch());
+  EXPECT_EQ(RECORDS(INV_PROD_NO), 440u);
 }
 
 // Files written before the journal existed: a bare marker left by a crash

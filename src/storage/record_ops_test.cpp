@@ -212,7 +212,7 @@ TEST_F(RecordOpsTest, EveryChangeFlushesItsJournalOnlyAndCheckpointsFlushTheFile
     auto journal = files_.open(path("INVENTRY.DIRTY"), platform::Access::kReadOnly, error);
     const JournalContents left = read_journal(*journal, error);
     EXPECT_TRUE(left.trusted);
-    EXPECT_TRUE(left.records.empty());
+    EXPECT_EQ(left.records, 0u);
   }
   before = flushes();
   checkpoint_all();  // nothing pending: nothing flushed

@@ -8,6 +8,10 @@
 #include "platform/faulty_files.h"
 #include "platform/last_os_error.h"
 #include "screen/screen_state.h"
+#include "storage/batch.h"
+#include "storage/engine_state.h"
+#include "storage/globals.h"
+#include "storage/record_ops.h"
 #include "sys/system_test_world.h"
 
 namespace sys {
@@ -197,6 +201,43 @@ TEST_F(CriticalFilesTest, ErrorsOutsideTheTablePassThroughAndAreRemembered) {
   EXPECT_FALSE(disk.open("/mem/MISSING.DAT", platform::Access::kReadOnly, error));
   EXPECT_EQ(error, platform::kFileNotFound);
   EXPECT_EQ(platform::last_os_error(), platform::kFileNotFound);
+}
+
+// Abort at a data file whose flushes fail ends the program at once: the
+// way out (every file closed, as main() does) neither asks the operator
+// again nor flushes the failing file again, and the next start finds the
+// change the journal kept.
+TEST_F(CriticalFilesTest, AbortIsAskedOnceAndTheWayOutFlushesNothing) {
+  using platform::FaultyFiles;
+  services().files = &disk;
+  faulty.on_failed_flush([this](const std::string& p) { files.lose_unflushed(p); });
+  ASSERT_EQ(storage::CREATE(storage::CATEGORY), 0);
+  storage::Record& rec = storage::globals().record(storage::CATEGORY.id);
+  rec.clear();
+  rec.set_string(storage::CAT_CATEGORY, "SADDLES");
+  ASSERT_EQ(storage::ADD(storage::CATEGORY), 0);
+  for (const char* failing : {"CATEGORY.DAT", "CATEGORY.K01"})
+    faulty.fail(FaultyFiles::Op::kFlush, 1, platform::kGeneralFailure, failing, true);
+  keyboard.add({'a', 'a'});
+  int prompts = 0;
+  keyboard.on_wait([&] { ++prompts; });
+  EXPECT_THROW(storage::checkpoint_all(), platform::ProgramAbort);
+  const int flushes = faulty.count(FaultyFiles::Op::kFlush);
+  storage::close_all();
+  EXPECT_EQ(prompts, 1);
+  EXPECT_LE(faulty.count(FaultyFiles::Op::kFlush), flushes + 1);  // the journal's, at most
+
+  faulty.clear();
+  files.crash();
+  storage::engine() = storage::Engine{};
+  const int code = storage::OPEN(storage::CATEGORY);
+  ASSERT_TRUE(code == 0 || code == 46) << code;
+  if (code == 46) storage::BUILD(storage::CATEGORY);
+  rec.clear();
+  rec.set_string(storage::CAT_CATEGORY, "SADDLES");
+  EXPECT_EQ(storage::GET(storage::CATEGORY, storage::CAT_CAT_NAME), 0);
+  storage::close_all();
+  services().files = &files;
 }
 
 }  // namespace
