@@ -14,6 +14,10 @@ namespace {
 
 void quiet_halt(const storage::ProgramHalt&) {}
 
+// A commit the engine refused (the batch would not fit one journal record):
+// nothing of the batch was written, so the script stops there.
+struct BatchRefused {};
+
 std::string buffer_text(const storage::FileDef& file) {
   const storage::Record& record = storage::globals().record(file.id);
   std::string out;
@@ -29,7 +33,7 @@ std::string run(const Operation& op) {
     return {};
   }
   if (op.verb == Verb::kCommit) {
-    storage::commit_batch();
+    if (!storage::commit_batch()) throw BatchRefused{};
     return {};
   }
   const storage::FileDef& file = *op.file;
@@ -125,6 +129,11 @@ int exec_script(std::istream& in, std::ostream& out) {
     } catch (const storage::ProgramHalt& h) {
       out << "halt code=" << h.code << " text=" << quote(h.text) << std::endl;
       status = kExecHalted;
+      break;
+    } catch (const BatchRefused&) {
+      out << op.echo << " => refused: the batch is too large for one journal record; nothing of it was written"
+          << std::endl;
+      status = kExecBatchRefused;
       break;
     }
   }

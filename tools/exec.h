@@ -18,6 +18,8 @@ namespace tools {
 
 inline constexpr int kExecOk = 0;
 inline constexpr int kExecScriptError = 2;
+// A commit refused because the batch would not fit one journal record.
+inline constexpr int kExecBatchRefused = 3;
 inline constexpr int kExecHalted = 255;
 
 // Runs the script; returns the exit status: 0 (whatever codes the operations

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/test_world.h"
+#include "storage/batch.h"
 #include "storage/engine_state.h"
 #include "storage/key_node.h"
 #include "storage/record.h"
@@ -201,6 +202,33 @@ TEST(Exec, StopPrintsHaltAndEnds) {
   std::string output;
   EXPECT_EQ(world.run("open VENDORS\nopen CATEGORY\n", output), 255);
   EXPECT_EQ(output, "halt code=36 text=\"ERROR IN OPEN\"\n");
+}
+
+// A batch too large for one journal record is refused at commit: the script
+// stops there, nothing of the batch is on file, and the changes before the
+// batch stay.
+TEST(Exec, CommitOfABatchTooLargeForTheJournalStopsTheScript) {
+  ExecWorld world;
+  storage::set_journal_record_limit(256);
+  std::string output;
+  const int status = world.run(
+      "create CATEGORY\n"
+      "assign CAT:CATEGORY \"kept\"\nadd CATEGORY\n"
+      "begin\n"
+      "assign CAT:CATEGORY \"A\"\nadd CATEGORY\n"
+      "assign CAT:CATEGORY \"B\"\nadd CATEGORY\n"
+      "assign CAT:CATEGORY \"C\"\nadd CATEGORY\n"
+      "assign CAT:CATEGORY \"D\"\nadd CATEGORY\n"
+      "commit\n"
+      "records CAT:CAT_NAME\n",
+      output);
+  storage::set_journal_record_limit(UINT64_MAX);
+  EXPECT_EQ(status, kExecBatchRefused);
+  EXPECT_NE(output.find("commit => refused: "), std::string::npos) << output;
+  EXPECT_EQ(output.find("records CAT:CAT_NAME"), std::string::npos) << output;
+  std::string after;
+  ASSERT_EQ(world.run("open CATEGORY\nrecords CAT:CAT_NAME\n", after), 0);
+  EXPECT_EQ(after, "open CATEGORY => code=0\nrecords CAT:CAT_NAME => code=0 value=1\n");
 }
 
 TEST(Exec, FixedClockMakesRunsByteIdentical) {
