@@ -1,7 +1,8 @@
 #pragma once
 // The command line of invtool:
 //
-//   invtool [--dir DIR] [--cache MB] [--fixed-clock 'YYYY-MM-DD HH:MM:SS.hh'] COMMAND
+//   invtool [--dir DIR] [--cache MB] [--fixed-clock 'YYYY-MM-DD HH:MM:SS.hh']
+//           [--date-order ORDER] [--decimal point|comma] [--currency C] COMMAND
 //   invtool --help     the usage, on standard output
 //     exec SCRIPT|-      run a script of record operations (tools/exec.h)
 //     check              verify every data and key file present (tools/check.h)
@@ -14,7 +15,9 @@
 // Files live in the current directory or DIR; --cache sets the memory for
 // reading the files this run holds (platform/cached_files.h; 0: none). With --fixed-clock every
 // change stamp comes from that time, so two runs of one script give the same
-// bytes.
+// bytes. The local conventions (platform/convention_settings.h) come from
+// the switches, the environment and the settings file of the data
+// directory, as for the program; main() resolves them (tools/local_conventions.h).
 
 #include <cstdint>
 #include <iosfwd>
@@ -24,6 +27,7 @@
 
 #include "platform/cached_files.h"
 #include "platform/clock.h"
+#include "platform/convention_settings.h"
 #include "platform/files.h"
 
 namespace tools {
@@ -35,9 +39,10 @@ struct Options {
   std::string dir = ".";
   std::optional<platform::DateTime> fixed_clock;
   uint64_t cache_bytes = platform::CachedFiles::kDefaultBudget;
-  std::string command;                    // exec, check or dump
-  std::vector<std::string> words;         // the command's own words
-  platform::Files* backup_dir = nullptr;  // backup, restore: the files of DIR (set by main)
+  platform::GivenConventions conventions;  // the switches given
+  std::string command;                     // exec, check or dump
+  std::vector<std::string> words;          // the command's own words
+  platform::Files* backup_dir = nullptr;   // backup, restore: the files of DIR (set by main)
 };
 
 // Parses the words after the program name; on a usage error returns nullopt

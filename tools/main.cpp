@@ -10,6 +10,7 @@
 #include "platform/posix/system_clock.h"
 #include "platform/services.h"
 #include "tools/command.h"
+#include "tools/local_conventions.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -23,6 +24,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   platform::PosixFiles disk(options->dir);
+  std::string problem;
+  const std::optional<platform::Conventions> conventions =
+      tools::tool_conventions(options->conventions, disk, problem);
+  if (!conventions) {
+    std::cerr << "invtool: " << problem << "\n";
+    return tools::kUsageError;
+  }
   platform::CachedFiles files(disk, options->cache_bytes);
   std::optional<platform::PosixFiles> backup_dir;
   if (options->command == "backup" || options->command == "restore")
@@ -32,6 +40,7 @@ int main(int argc, char** argv) {
   platform::Services services;
   services.files = &files;
   services.clock = options->fixed_clock ? static_cast<platform::Clock*>(&fixed_clock) : &system_clock;
+  services.conventions = &*conventions;
   platform::ServicesScope scope(services);
   return tools::run_command(*options, std::cin, std::cout, std::cerr);
 }
