@@ -165,7 +165,7 @@ std::optional<GivenSetting>* convention_switch(GivenConventions& given, std::str
 void take_environment(GivenConventions& given,
                       const std::function<std::optional<std::string>(const char* name)>& lookup) {
   for (const Setting& s : kSettings)
-    if (std::optional<std::string> value = lookup(s.variable))
+    if (std::optional<std::string> value = lookup(s.variable); value && !value->empty())
       given.*s.member = GivenSetting{*value, s.variable};
 }
 

@@ -56,7 +56,8 @@ struct GivenConventions {
 std::optional<GivenSetting>* convention_switch(GivenConventions& given, std::string_view switch_name);
 
 // Sets every setting whose environment variable `lookup` finds (lookup
-// gives nullopt for a variable that is not set).
+// gives nullopt for a variable that is not set). An empty variable counts
+// as not set, as for the program's other variables.
 void take_environment(GivenConventions& given,
                       const std::function<std::optional<std::string>(const char* name)>& lookup);
 

@@ -51,8 +51,9 @@ TEST(ConventionSettings, CommandLineOverEnvironmentOverFile) {
   EXPECT_EQ(c->currency, U'\u20AC');  // the variable's €, over the file's £
   EXPECT_EQ(static_cast<uint8_t>(c->currency_byte), kCurrencyStandIn);
 
-  // Without them the file's settings hold; £ is code page 437's 0x9C.
-  c = load_conventions({}, files, error);
+  // Without them (an empty variable is none) the file's settings hold; £
+  // is code page 437's 0x9C.
+  c = load_conventions(from_environment({{"INV_DATE_ORDER", ""}}), files, error);
   ASSERT_TRUE(c) << error;
   EXPECT_EQ(c->date_order, DateOrder::kYearMonthDay);
   EXPECT_EQ(c->decimal, ',');
