@@ -1,6 +1,7 @@
 // The tables and the inventory form over 1,000,000 products in memory:
 // opening each inventory table, PgDn, Ctrl-PgDn, a scroll by one row, a
-// keystroke of the locator and an add through the form. Each figure is the
+// keystroke of the locator, a PgDn through prices under the default and
+// under other local conventions, and an add through the form. Each figure is the
 // processing between two key waits (the terminal is a virtual one); the
 // counter `records_read` is the largest number of records that step read
 // from the data file, `key_pages_read` (where shown) the largest number of
@@ -16,6 +17,7 @@
 #include "browse/procedures.h"
 #include "inventory_generator.h"
 #include "platform/clock.h"
+#include "platform/conventions.h"
 #include "platform/memory_files.h"
 #include "platform/services.h"
 #include "platform/virtual_terminal.h"
@@ -197,6 +199,29 @@ void BM_ScrollOneRow(benchmark::State& state) {
       state, browse::INV_PROD_NO, [] { return std::vector<int>(8, k::kDown); }, 9);
 }
 BENCHMARK(BM_ScrollOneRow)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// PgDn in the description table, whose rows show a quantity, a price and an
+// extended price, under the default conventions (0) and under a day-first
+// date, a decimal comma and the euro (1): the conventions, resolved at
+// start, add nothing measurable to a keystroke.
+void BM_PgDnPrices(benchmark::State& state) {
+  world();
+  const platform::Conventions euro{.date_order = platform::DateOrder::kDayMonthYear,
+                                   .decimal = ',',
+                                   .grouping = '.',
+                                   .currency = U'\u20AC',
+                                   .currency_byte = static_cast<char>(platform::kCurrencyStandIn)};
+  const platform::Conventions* before = platform::services().conventions;
+  if (state.range(0) != 0) platform::services().conventions = &euro;
+  run_step(
+      state, browse::INV_PROD_DES,
+      [] {
+        return std::vector<int>{k::kPgDn, k::kPgDn, k::kPgDn};
+      },
+      4);
+  platform::services().conventions = before;
+}
+BENCHMARK(BM_PgDnPrices)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The locator: each of the digits of a product number typed in INV_PROD_NO
 // (one jump per keystroke), then Backspace. The step measured is the last

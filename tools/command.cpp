@@ -21,7 +21,8 @@
 namespace tools {
 
 std::string usage() {
-  return "usage: invtool [--dir DIR] [--cache MB] [--fixed-clock 'YYYY-MM-DD HH:MM:SS.hh'] COMMAND\n"
+  return "usage: invtool [--dir DIR] [--cache MB] [--fixed-clock 'YYYY-MM-DD HH:MM:SS.hh']\n"
+         "               [--date-order mdy|dmy|ymd] [--decimal point|comma] [--currency C] COMMAND\n"
          "       invtool --help\n"
          "  exec SCRIPT|-      run a script of record operations\n"
          "  check [--data-only] [--strict]\n"
@@ -35,7 +36,11 @@ std::string usage() {
          "                     stock value per group; products to reorder\n"
          "  backup DIR         copy the data files into DIR (made when missing)\n"
          "  restore DIR [--yes]\n"
-         "                     replace the data files with those in DIR, keys rebuilt\n";
+         "                     replace the data files with those in DIR, keys rebuilt\n"
+         "The local conventions, as the program takes them: --decimal comma writes and\n"
+         "reads CSV numbers as 12,50; INV_DATE_ORDER, INV_DECIMAL and INV_CURRENCY, or\n"
+         "lines such as 'decimal = comma' in SETTINGS.CFG of the data directory, set\n"
+         "them too (a switch wins over a variable, a variable over the file).\n";
 }
 
 std::optional<platform::DateTime> parse_date_time(const std::string& text) {
@@ -80,6 +85,9 @@ std::optional<Options> parse_command_line(const std::vector<std::string>& args, 
         error = "--fixed-clock wants 'YYYY-MM-DD HH:MM:SS.hh', not '" + args[i] + "'";
         return std::nullopt;
       }
+    } else if (auto* setting = platform::convention_switch(o.conventions, args[i])) {
+      *setting = platform::GivenSetting{args[i + 1], args[i]};
+      ++i;
     } else {
       error = "unknown switch " + args[i];
       return std::nullopt;

@@ -1,7 +1,8 @@
 #pragma once
 // The command line of invtool:
 //
-//   invtool [--dir DIR] [--cache MB] [--fixed-clock 'YYYY-MM-DD HH:MM:SS.hh'] COMMAND
+//   invtool [--dir DIR] [--cache MB] [--fixed-clock 'YYYY-MM-DD HH:MM:SS.hh']
+//           [--date-order ORDER] [--decimal point|comma] [--currency C] COMMAND
 //   invtool --help     the usage, on standard output
 //     exec SCRIPT|-      run a script of record operations (tools/exec.h)
 //     check [...]        verify every data and key file present (tools/check.h)
@@ -18,7 +19,10 @@
 // bytes. The commands that read the files without the record engine first
 // replay a journal a crash left (tools/journal_replay.h). import --replace
 // and restore ask before they replace records (tools/consent.h): on a
-// terminal, or not at all with --yes.
+// terminal, or not at all with --yes. The local conventions
+// (platform/convention_settings.h) come from the switches, the environment
+// and the settings file of the data directory, as for the program; main()
+// resolves them (tools/local_conventions.h).
 
 #include <cstdint>
 #include <iosfwd>
@@ -28,6 +32,7 @@
 
 #include "platform/cached_files.h"
 #include "platform/clock.h"
+#include "platform/convention_settings.h"
 #include "platform/files.h"
 
 namespace tools {
@@ -39,10 +44,11 @@ struct Options {
   std::string dir = ".";
   std::optional<platform::DateTime> fixed_clock;
   uint64_t cache_bytes = platform::CachedFiles::kDefaultBudget;
-  std::string command;                    // exec, check, dump, fields, import, report, backup, restore
-  std::vector<std::string> words;         // the command's own words
-  platform::Files* backup_dir = nullptr;  // backup, restore: the files of DIR (set by main)
-  bool terminal = false;                  // standard input is a terminal (set by main)
+  platform::GivenConventions conventions;  // the switches given
+  std::string command;                     // exec, check, dump, fields, import, report, backup, restore
+  std::vector<std::string> words;          // the command's own words
+  platform::Files* backup_dir = nullptr;   // backup, restore: the files of DIR (set by main)
+  bool terminal = false;                   // standard input is a terminal (set by main)
 };
 
 // Parses the words after the program name; on a usage error returns nullopt

@@ -103,3 +103,23 @@ TEST_F(Commands, FieldsListsTheCatalogueAsTheDocumentsDo) {
 
 }  // namespace
 }  // namespace tools
+
+namespace tools {
+namespace {
+
+// The conventions' switches are taken as the program's are, each with its
+// value as the next word.
+TEST(InvtoolCommandLine, ConventionSwitches) {
+  std::string error;
+  auto o = parse_command_line({"--decimal", "comma", "--date-order", "dmy", "dump", "INVENTRY"}, error);
+  ASSERT_TRUE(o) << error;
+  ASSERT_TRUE(o->conventions.decimal && o->conventions.date_order);
+  EXPECT_EQ(o->conventions.decimal->value, "comma");
+  EXPECT_EQ(o->conventions.decimal->source, "--decimal");
+  EXPECT_EQ(o->conventions.date_order->value, "dmy");
+  EXPECT_FALSE(o->conventions.currency);
+  EXPECT_EQ(o->command, "dump");
+}
+
+}  // namespace
+}  // namespace tools

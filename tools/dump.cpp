@@ -10,6 +10,7 @@
 #include "storage/field_storage.h"
 #include "storage/key_file.h"
 #include "tools/data_reader.h"
+#include "tools/local_conventions.h"
 
 namespace tools {
 namespace {
@@ -23,7 +24,7 @@ std::string field_csv(const storage::FieldDef& f, const uint8_t* record) {
       return csv_field(platform::cp437_to_utf8(s));
     }
     case storage::FieldType::kDecimal:
-      return storage::unpack_decimal_text(p, f.digits, f.decimals);
+      return csv_field(local_number(storage::unpack_decimal_text(p, f.digits, f.decimals)));
     case storage::FieldType::kLong: {
       // The only LONG fields of the catalogue hold dates.
       int32_t day = storage::unpack_long(p);

@@ -3,7 +3,8 @@
 // (RFC 4180: CRLF line ends, fields quoted when they hold a comma, a quote or
 // a line break, quotes doubled). The first row holds the field names as
 // PREFIX:NAME. Strings lose their trailing blanks and are converted from
-// code page 437 to UTF-8; numbers keep the field's decimal places; dates
+// code page 437 to UTF-8; numbers keep the field's decimal places, with the
+// local decimal character (tools/local_conventions.h); dates
 // (LONG day numbers) are written YYYY-MM-DD, empty for 0.
 //
 // Records come in record-number order, or in the order of KEY (records that

@@ -10,6 +10,7 @@
 #include "storage/field_storage.h"
 #include "storage/record.h"
 #include "tools/field_text.h"
+#include "tools/local_conventions.h"
 
 namespace tools {
 namespace {
@@ -258,7 +259,8 @@ std::string cell_to_field(std::string_view cell, const storage::FieldDef& field,
     case storage::FieldType::kString:
       return string_field(cell, field, record);
     case storage::FieldType::kDecimal:
-      return decimal_field(cell, field, record);
+      return with_local_decimal(
+          cell, [&](std::string_view number) { return decimal_field(number, field, record); });
     case storage::FieldType::kLong:
       return date_field(cell, field, record);
     case storage::FieldType::kShort:

@@ -7,8 +7,9 @@
 // the header is skipped. Cells are UTF-8 text:
 //   STRING   converted to code page 437 and padded with blanks; longer than
 //            the field, or holding a character code page 437 lacks, is refused
-//   DECIMAL  plain decimal text with a point ("-12.50"), no more digits before
-//            or after the point than the field has; empty is 0
+//   DECIMAL  plain decimal text with a point ("-12.50"), or with a comma
+//            under a decimal comma (tools/local_conventions.h), no more digits
+//            before or after it than the field has; empty is 0
 //   LONG     a date YYYY-MM-DD (1801-01-01 to 2099-12-31), or empty for no
 //            date; a plain whole number is taken as the stored day number,
 //            which is how a dump writes a day number that is not a date

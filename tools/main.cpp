@@ -11,6 +11,7 @@
 #include "platform/services.h"
 #include "storage/os_error_words.h"
 #include "tools/command.h"
+#include "tools/local_conventions.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -25,6 +26,13 @@ int main(int argc, char** argv) {
   }
   options->terminal = platform::standard_input_is_terminal();
   platform::PosixFiles disk(options->dir);
+  std::string problem;
+  const std::optional<platform::Conventions> conventions =
+      tools::tool_conventions(options->conventions, disk, problem);
+  if (!conventions) {
+    std::cerr << "invtool: " << problem << "\n";
+    return tools::kUsageError;
+  }
   platform::CachedFiles files(disk, options->cache_bytes);
   std::optional<platform::PosixFiles> backup_dir;
   if (options->command == "backup" || options->command == "restore") {
@@ -43,6 +51,7 @@ int main(int argc, char** argv) {
   platform::Services services;
   services.files = &files;
   services.clock = options->fixed_clock ? static_cast<platform::Clock*>(&fixed_clock) : &system_clock;
+  services.conventions = &*conventions;
   platform::ServicesScope scope(services);
   return tools::run_command(*options, std::cin, std::cout, std::cerr);
 }

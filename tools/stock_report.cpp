@@ -18,6 +18,7 @@
 #include "tools/data_reader.h"
 #include "tools/dump.h"
 #include "tools/journal_replay.h"
+#include "tools/local_conventions.h"
 
 namespace tools {
 namespace {
@@ -88,7 +89,7 @@ std::string cents_text(int64_t cents) {
   std::snprintf(text, sizeof text, "%s%llu.%02llu", cents < 0 ? "-" : "",
                 static_cast<unsigned long long>(magnitude / 100),
                 static_cast<unsigned long long>(magnitude % 100));
-  return text;
+  return local_number(text);
 }
 
 // Code page 437 text as UTF-8, padded (left-aligned) or right-aligned to
@@ -147,7 +148,7 @@ int value_report(const Options& o, std::ostream& out, std::ostream& err) {
     text = heading + ",PRODUCTS,QUANTITY,VALUE\r\n";
     auto row = [&](const std::string& name, const Group& g) {
       text += csv_field(platform::cp437_to_utf8(name)) + "," + std::to_string(g.products) + "," +
-              std::to_string(g.quantity) + "," + cents_text(g.cents) + "\r\n";
+              std::to_string(g.quantity) + "," + csv_field(cents_text(g.cents)) + "\r\n";
     };
     for (const auto& [key, g] : sorted) row(g.name, g);
     row("TOTAL", total);
@@ -205,7 +206,7 @@ int low_stock_report(const Options& o, std::ostream& out, std::ostream& err) {
 
   std::string text;
   auto number = [](const FieldDef& f, const uint8_t* r) {
-    return storage::unpack_decimal_text(r + f.offset, f.digits, f.decimals);
+    return local_number(storage::unpack_decimal_text(r + f.offset, f.digits, f.decimals));
   };
   if (o.csv) {
     text = "CATEGORY,DESCRIPTION,PRODUCT_NO,QUANTITY,VENDOR,PHONE\r\n";

@@ -29,6 +29,7 @@
 // number from the first record of that name in VEN:NAME order.
 //
 // Text is aligned in columns, UTF-8; CSV is as `invtool dump` writes it.
+// Values take the local decimal character (tools/local_conventions.h).
 
 #include <ostream>
 #include <string>

@@ -72,12 +72,20 @@ std::string usage_text() {
          "                      raw (default): the line printer's bytes; text: UTF-8\n"
          "                      with LF line ends and a form feed before each new page\n"
          "  --cache=MB          memory kept for reading the files (default 384; 0: none)\n"
+         "  --date-order=mdy|dmy|ymd\n"
+         "                      the order of a date's parts, typed and shown (default mdy)\n"
+         "  --decimal=point|comma\n"
+         "                      1,234.50 (default) or 1.234,50 on the screen, on paper and\n"
+         "                      in invtool's CSV\n"
+         "  --currency=C        the currency character, one character such as \u20ac (default $)\n"
          "  --help              show this help and exit\n"
          "  --version           show the version and exit\n"
          "\n"
          "Environment: INV_DIR, INV_PRINTER, INV_NO_BELL=1, INV_PALETTE,\n"
-         "INV_PRINT_FORMAT and INV_CACHE stand for the switches of the same names; a\n"
-         "switch on the command line wins.\n";
+         "INV_PRINT_FORMAT, INV_CACHE, INV_DATE_ORDER, INV_DECIMAL and INV_CURRENCY\n"
+         "stand for the switches of the same names; a switch on the command line wins.\n"
+         "The last three may also be set in the file SETTINGS.CFG of the data\n"
+         "directory, as lines such as 'decimal = comma'; a variable wins over it.\n";
 }
 
 std::string version_text() { return "inventory " + std::string(sys::kVersion) + "\n"; }
@@ -107,6 +115,10 @@ ParseResult parse_command_line(const std::vector<std::string>& args,
     return usage_error("INV_PRINT_FORMAT must be raw or text, not '" + *v + "'");
   if (auto v = env("INV_CACHE"); v && !v->empty() && !parse_megabytes(*v, s.cache_bytes))
     return usage_error("INV_CACHE must be a number of megabytes, not '" + *v + "'");
+  platform::take_environment(s.conventions, [&](const char* name) -> std::optional<std::string> {
+    if (auto v = env(name)) return *v;
+    return std::nullopt;
+  });
 
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -145,6 +157,9 @@ ParseResult parse_command_line(const std::vector<std::string>& args,
     } else if (name == "--palette") {
       if (!take_value() || !parse_palette(value, s.palette))
         return usage_error("--palette must be vga or ansi");
+    } else if (auto* setting = platform::convention_switch(s.conventions, name)) {
+      if (!take_value()) return usage_error(name + " needs a value");
+      *setting = platform::GivenSetting{value, name};
     } else {
       return usage_error("unrecognized option '" + a + "'");
     }

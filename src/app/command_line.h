@@ -10,9 +10,14 @@
 //   --print-format=raw|text  the printer's bytes as a line printer takes them,
 //                      or plain UTF-8 text with form feeds (INV_PRINT_FORMAT)
 //   --cache=MB         memory for the read cache of the files (INV_CACHE); 0: none
+//   --date-order=mdy|dmy|ymd, --decimal=point|comma, --currency=C
+//                      the local conventions (INV_DATE_ORDER, INV_DECIMAL,
+//                      INV_CURRENCY; platform/convention_settings.h), which
+//                      the settings file of the data directory may also set
 //   --help, --version
 //
 // A switch given on the command line wins over its environment variable.
+// The conventions' values are checked once the settings file is read.
 
 #include <cstdint>
 #include <map>
@@ -20,6 +25,7 @@
 #include <vector>
 
 #include "platform/cached_files.h"
+#include "platform/convention_settings.h"
 
 namespace app {
 
@@ -33,6 +39,7 @@ struct Settings {
   Palette palette = Palette::kVga;
   PrintFormat print_format = PrintFormat::kRaw;
   uint64_t cache_bytes = platform::CachedFiles::kDefaultBudget;
+  platform::GivenConventions conventions;  // as given, the switch over its variable
   bool help = false;
   bool version = false;
 };

@@ -94,3 +94,32 @@ TEST(CommandLine, VersionIsTheOneTheWindowsShow) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+// The conventions' switches, with = or as the next word, and their
+// variables; each switch wins over its variable, and what neither gives is
+// left to the settings file. Their values are judged once that file is read.
+TEST(CommandLine, ConventionSwitchesAndVariables) {
+  const Env env = {{"INV_DATE_ORDER", "ymd"}, {"INV_DECIMAL", "comma"}};
+  ParseResult r = parse_command_line({"--date-order=dmy", "--currency", "\xE2\x82\xAC"}, env);
+  ASSERT_EQ(r.outcome, ParseResult::kRun) << r.message;
+  const platform::GivenConventions& c = r.settings.conventions;
+  ASSERT_TRUE(c.date_order && c.decimal && c.currency);
+  EXPECT_EQ(c.date_order->value, "dmy");
+  EXPECT_EQ(c.date_order->source, "--date-order");
+  EXPECT_EQ(c.decimal->value, "comma");
+  EXPECT_EQ(c.decimal->source, "INV_DECIMAL");
+  EXPECT_EQ(c.currency->value, "\xE2\x82\xAC");
+  EXPECT_EQ(c.currency->source, "--currency");
+
+  r = parse_command_line({}, {});
+  EXPECT_FALSE(r.settings.conventions.date_order || r.settings.conventions.decimal ||
+               r.settings.conventions.currency);
+  EXPECT_EQ(parse_command_line({"--decimal"}, {}).outcome, ParseResult::kUsageError);
+  EXPECT_NE(usage_text().find("--decimal=point|comma"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace app

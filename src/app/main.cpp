@@ -15,6 +15,7 @@
 #include "app/program.h"
 #include "app/startup.h"
 #include "platform/cached_files.h"
+#include "platform/convention_settings.h"
 #include "platform/critical_files.h"
 #include "platform/posix/curses_console.h"
 #include "platform/posix/machine_description.h"
@@ -61,6 +62,15 @@ int run(const app::Settings& settings) {
     return 2;
   }
   platform::PosixFiles disk(dir);
+  // The local conventions, settled before anything is shown: a refused
+  // setting ends the program here, with nothing applied.
+  std::string problem;
+  const std::optional<platform::Conventions> conventions =
+      platform::load_conventions(settings.conventions, disk, problem);
+  if (!conventions) {
+    std::fprintf(stderr, "inventory: %s\n", problem.c_str());
+    return 2;
+  }
   // The files this copy holds are read from memory once read; failing disk
   // operations (beneath the cache, so none is hidden) go to the
   // critical-error prompt.
@@ -100,7 +110,8 @@ int run(const app::Settings& settings) {
                                       .keyboard = &*console,
                                       .speaker = &*console,
                                       .printer = printer.get(),
-                                      .signals = &signals});
+                                      .signals = &signals,
+                                      .conventions = &*conventions});
     outcome = app::run_program(app::STARTUP);
     console->restore();
   }

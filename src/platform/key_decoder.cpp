@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/conventions.h"
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
 
@@ -15,6 +16,10 @@ constexpr int kNone = -3;  // a key without a code: dropped
 constexpr size_t kMaxSequence = 48;
 
 constexpr int kEsc_ = 0x1B;
+
+// The keypad's decimal key, where the terminal reports it apart, types the
+// local decimal character (a comma under a decimal comma).
+int keypad_decimal() { return conventions().decimal; }
 
 // Modifier bits of the sequences (parameter value minus 1). Caps Lock and
 // Num Lock (64, 128) are ignored; Super, Hyper and Meta make a key without code.
@@ -119,7 +124,7 @@ int key_from_code_point(long code, int mods) {
       '.', '/',   kKeypadStar, kKeypadMinus, kKeypadPlus, kEnter, '=',  ',',  kLeft, kRight,
       kUp, kDown, kPgUp,       kPgDn,        kHome,       kEnd,   kIns, kDel, kNone};
   if (code >= 57409 && code <= 57427) {
-    int k = kKeypad[code - 57409];
+    int k = code == 57409 ? keypad_decimal() : kKeypad[code - 57409];
     if (k < 256) return k == kNone || mods & ~kShift ? kNone : k;
     return with_modifiers(k, mods);
   }
@@ -455,7 +460,7 @@ KeyDecoder::Parsed KeyDecoder::parse_ss3(std::string_view s, bool timed_out) con
       key = mods == 0 ? '/' : kNone;
       break;
     case 'n':
-      key = mods == 0 ? '.' : kNone;
+      key = mods == 0 ? keypad_decimal() : kNone;
       break;
     case 'X':
       key = mods == 0 ? '=' : kNone;

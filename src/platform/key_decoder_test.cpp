@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/conventions.h"
 #include "platform/key_codes.h"
+#include "platform/services.h"
 
 namespace platform {
 namespace {
@@ -172,6 +174,25 @@ TEST(KeyDecoder, ModifyOtherKeysReplyIsReportedNotTyped) {
     EXPECT_EQ(d.reported_modify_other_keys(), r.level) << testing::PrintToString(r.bytes);
   }
   EXPECT_EQ(KeyDecoder().reported_modify_other_keys(), -1);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// Under a decimal comma the keypad's decimal key types a comma, in the
+// application keypad mode and in the kitty protocol; the main keyboard's
+// point stays a point.
+TEST(KeyDecoder, KeypadDecimalTypesTheDecimalCharacter) {
+  Conventions comma;
+  comma.decimal = ',';
+  comma.grouping = '.';
+  Services services;
+  services.conventions = &comma;
+  ServicesScope scope(services);
+  EXPECT_EQ(decode("\x1bOn\x1b[57409u."), (std::vector<int>{',', ',', '.'}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/conventions.h"
 #include "platform/cp437.h"
 
 namespace platform {
@@ -9,7 +10,7 @@ namespace platform {
 std::string dump_row(const CellGrid& cells, int row) {
   std::string out;
   for (int c = 0; c < kScreenColumns; ++c)
-    append_utf8(out, cp437_to_unicode(cells[cell_index(row, c)].character));
+    append_utf8(out, shown_character(cells[cell_index(row, c)].character));
   return out;
 }
 

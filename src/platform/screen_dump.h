@@ -1,7 +1,8 @@
 #pragma once
 // Screen dumps for comparisons in tests: the 25 rows as UTF-8 text (code
-// page 437 shown as Unicode, trailing blanks kept so every row has 80
-// characters), and an attribute map giving each row as runs of
+// page 437 shown as Unicode, as the terminal shows it: the currency's
+// stand-in as the currency, platform/conventions.h; trailing blanks kept so
+// every row has 80 characters), and an attribute map giving each row as runs of
 // "attribute:count" in hexadecimal and decimal, e.g. "1F:10 70:70".
 
 #include <string>

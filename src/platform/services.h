@@ -12,6 +12,7 @@ class Keyboard;
 class Speaker;
 class Printer;
 class Signals;
+struct Conventions;
 
 struct Services {
   Files* files = nullptr;
@@ -21,6 +22,9 @@ struct Services {
   Speaker* speaker = nullptr;
   Printer* printer = nullptr;
   Signals* signals = nullptr;
+  // The local conventions resolved at start (platform/conventions.h); none:
+  // the defaults.
+  const Conventions* conventions = nullptr;
 };
 
 // The installed services.

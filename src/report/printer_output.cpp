@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/conventions.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/printer.h"
@@ -18,17 +19,27 @@ constexpr platform::DeviceFailure kNoProgress{platform::FailureKind::kGeneralFai
 constexpr platform::DeviceFailure kNoPrinter{platform::FailureKind::kNotReady, platform::kNotReady, "PRN"};
 
 // The text format of report bytes: CR dropped, code page 437 characters
-// (0x80 and up) as UTF-8; the control bytes the reports use (LF, FF) and
-// ASCII stay as they are.
+// (0x80 and up) as UTF-8, and so the stand-in of a currency code page 437
+// lacks (platform/conventions.h) as that currency; the control bytes the
+// reports use (LF, FF) and ASCII stay as they are.
 void append_text(std::string& out, const std::vector<char>& bytes) {
+  const bool stand_in = platform::conventions().currency_stands_in();
   for (char c : bytes) {
     const auto b = static_cast<uint8_t>(c);
     if (b == '\r') continue;
-    if (b < 0x80)
-      out += c;
+    if (b >= 0x80 || (stand_in && b == platform::kCurrencyStandIn))
+      platform::append_utf8(out, platform::shown_character(b));
     else
-      platform::append_utf8(out, platform::cp437_to_unicode(b));
+      out += c;
   }
+}
+
+// The raw format keeps code page 437: a currency it lacks prints as
+// platform::kRawCurrencySubstitute, one column as on the screen.
+void substitute_currency(std::vector<char>& bytes) {
+  if (!platform::conventions().currency_stands_in()) return;
+  for (char& c : bytes)
+    if (static_cast<uint8_t>(c) == platform::kCurrencyStandIn) c = platform::kRawCurrencySubstitute;
 }
 
 }  // namespace
@@ -41,6 +52,7 @@ void PrinterOutput::flush() {
     write(converted_);
     converted_.clear();
   } else {
+    substitute_currency(buffer_);
     write(std::string_view(buffer_.data(), buffer_.size()));
   }
   buffer_.clear();

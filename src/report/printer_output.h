@@ -12,10 +12,13 @@
 //
 // The format says what the printer receives:
 //   kRaw   the reports' bytes exactly (a line printer's: code page 437, each
-//          line ended by LF then CR, pages separated by line feeds only);
+//          line ended by LF then CR, pages separated by line feeds only),
+//          but a currency code page 437 lacks printed as '?'
+//          (platform/conventions.h);
 //   kText  plain text for a modern spooler or an editor: code page 437 as
-//          UTF-8, lines ended by LF only (every CR is dropped), and a form
-//          feed in front of each page after the first of a report.
+//          UTF-8, the currency as itself, lines ended by LF only (every CR
+//          is dropped), and a form feed in front of each page after the
+//          first of a report.
 
 #include <cstddef>
 #include <string>

@@ -19,7 +19,8 @@ bool take_sign(std::string& text, const Picture& p) {
     if (text[i] != '-' || p.empty[i] == '-') continue;
     found = true;
     const PositionClass type = p.positions[i].type;
-    text[i] = type == PositionClass::kDigit || type == PositionClass::kGrouping ? ' ' : p.empty[i];
+    text[i] =
+        type == PositionClass::kDigit || type == PositionClass::kGrouping ? ' ' : template_character(p, i);
   }
   return found;
 }
@@ -67,7 +68,7 @@ std::string NumericEditor::template_form(const std::string& text, const Picture&
   out.resize(picture.width, ' ');
   const bool negative = take_sign(out, picture);
   if (!picture.currency.empty()) {
-    const char currency = picture.currency.front();
+    const char currency = currency_character(picture);
     for (int i = 0; i < picture.width; ++i)
       if (i != picture.currency_position && out[i] == currency) out[i] = ' ';
     out[picture.currency_position] = currency;
@@ -100,10 +101,11 @@ void NumericEditor::show_sign() {
 }
 
 void NumericEditor::show_grouping() {
+  const char grouping = grouping_character(picture_);
   bool digit_left = false;
   for (int i = 0; i < picture_.width; ++i) {
     if (picture_.is_digit_position(i)) digit_left = digit_left || text_[i] != ' ';
-    if (picture_.positions[i].type == PositionClass::kGrouping) text_[i] = digit_left ? ',' : ' ';
+    if (picture_.positions[i].type == PositionClass::kGrouping) text_[i] = digit_left ? grouping : ' ';
   }
 }
 
@@ -227,11 +229,11 @@ EditResult NumericEditor::key(int code) {
   if ((code >= '0' && code <= '9') || code == ' ' || code == k::kShiftSpace) {
     const char d = (code >= '0' && code <= '9') ? static_cast<char>(code) : '0';
     ok = mode_ == Mode::kCalculator ? calculator_digit(d) : overwrite_digit(d);
-  } else if (numeric && code == picture_.decimal_character) {
+  } else if (numeric && code == static_cast<unsigned char>(screen::decimal_character(picture_))) {
     ok = decimal_character();
   } else if (code < 128 && code > ' ' && code != '-' && code != '+' &&
              empty_template(picture_).find(static_cast<char>(code)) != std::string::npos &&
-             (picture_.currency.empty() || code != picture_.currency.front())) {
+             code != currency_character(picture_)) {
     ok = finish_group();
   } else {
     switch (code) {

@@ -9,6 +9,8 @@
 // every digit position. A literal of the picture typed (the "/" of a date)
 // finishes the current group of digits, right-aligning what was typed in
 // it, and moves to the next group. Refused keys sound the error beep.
+// The decimal, grouping and currency characters are the local conventions'
+// (screen/picture.h): with a decimal comma, "," is the key to the decimals.
 //
 // A negative value shows a "-" immediately left of its leftmost digit, as
 // when formatted (with the currency at its template position, the sign

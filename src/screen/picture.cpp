@@ -9,7 +9,9 @@ namespace screen {
 
 std::string empty_template(const Picture& picture) {
   if (!picture.has_template()) return std::string(picture.width, ' ');
-  return std::string(picture.empty.data(), picture.width);
+  std::string out(picture.empty.data(), picture.width);
+  apply_conventions(out.data(), picture);
+  return out;
 }
 
 std::string format_text(std::string_view text, const Picture& picture) {

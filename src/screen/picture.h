@@ -14,6 +14,13 @@
 // A picture is a constant built at compile time from a layout string by
 // numeric_picture(), date_picture() or text_picture(). The pictures of this
 // program are in screen/pictures.h.
+//
+// Templates are laid out with the default conventions: a decimal point,
+// grouping commas, "$", dates month first. Every text a picture makes or
+// reads follows the local conventions installed with the platform services
+// (platform/conventions.h) instead: their decimal, grouping and currency
+// characters take those positions, and dates go in their order, in the
+// same widths.
 
 #include <array>
 #include <cstdint>
@@ -197,6 +204,23 @@ consteval Picture text_picture(int width) {
 // position (while the field is being edited).
 enum class CurrencyPlacement : uint8_t { kFloating, kTemplate };
 
+// ---- Local conventions ------------------------------------------------------
+
+// The character a numeric picture's decimal point position shows and the
+// key typed to reach the decimals: the conventions' decimal character.
+char decimal_character(const Picture& picture);
+// What a grouping position shows when a digit stands left of it.
+char grouping_character(const Picture& picture);
+// The currency of a money picture's texts (a code page 437 byte, or the
+// stand-in of platform/conventions.h); 0 for a picture without one.
+char currency_character(const Picture& picture);
+// The empty template's character at `index` under the conventions.
+char template_character(const Picture& picture, int index);
+// Replaces the template's decimal point, grouping commas and "$" in a
+// numeric text of the picture (picture.width characters) by the
+// conventions' characters; leaves other texts alone.
+void apply_conventions(char* text, const Picture& picture);
+
 // ---- Formatting: each result has exactly picture.width characters. --------
 
 // A DECIMAL or real value, or the result of arithmetic, through a numeric
@@ -229,7 +253,11 @@ void format_scaled_into(char* out, int64_t units, int decimals, const Picture& p
                         CurrencyPlacement currency = CurrencyPlacement::kFloating);
 
 // A day number through a date picture. A day number outside 4..109211
-// (0 is the empty date) gives the empty template.
+// (0 is the empty date) gives the empty template. The short date holds two
+// digits each of the date's parts in the conventions' order, the first
+// without its leading zero unless it is the year (12/25/89, 25/12/89,
+// 89/12/25); the long date names the month: "December 25, 1989",
+// "25 December 1989", "1989 December 25".
 std::string format_date(int32_t day_number, const Picture& picture);
 
 // A text through any picture: copied from the left, cut at the width or
@@ -255,9 +283,10 @@ std::string empty_template(const Picture& picture);
 double read_number(std::string_view text, const Picture& picture);
 
 // The day number a date picture's text stands for, 0 when it is no valid
-// date. Short date: the first run of digits is the month, the next the day,
-// the next the year (below 100 means 19yy). Long date: the month name, then
-// the day and the year.
+// date. Short date: the runs of digits are the date's parts in the
+// conventions' order (month, day, year by default; a year below 100 is a
+// two-digit year). Long date: the month name, and the runs of digits are
+// the day and the year in that order (the year first for year-month-day).
 int32_t read_date(std::string_view text, const Picture& picture);
 
 // A date picture's text that names no day although it holds digits (a

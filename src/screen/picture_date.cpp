@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "platform/conventions.h"
 #include "screen/picture.h"
 #include "storage/day_number.h"
 
@@ -72,20 +73,53 @@ int month_of_name(std::string_view text, size_t& after) {
   return 0;
 }
 
+// The long date's text: the month name, the day and the year in the order.
+std::string long_date(const storage::Date& date, platform::DateOrder order) {
+  const std::string month(kMonthNames[static_cast<size_t>(date.month - 1)]);
+  const std::string day = std::to_string(date.day);
+  const std::string year = std::to_string(date.year);
+  switch (order) {
+    case platform::DateOrder::kDayMonthYear:
+      return day + " " + month + " " + year;
+    case platform::DateOrder::kYearMonthDay:
+      return year + " " + month + " " + day;
+    case platform::DateOrder::kMonthDayYear:
+      break;
+  }
+  return month + " " + day + ", " + year;
+}
+
+// The short date's six digits as one number, its parts in the order; the
+// first part's leading zero is dropped by writing it, but a year's is kept
+// (written as 1 000 000 more, which the six positions cut off).
+int short_date_digits(const storage::Date& date, platform::DateOrder order) {
+  const int year = date.year % 100;
+  switch (order) {
+    case platform::DateOrder::kDayMonthYear:
+      return date.day * 10000 + date.month * 100 + year;
+    case platform::DateOrder::kYearMonthDay:
+      return 1000000 + year * 10000 + date.month * 100 + date.day;
+    case platform::DateOrder::kMonthDayYear:
+      break;
+  }
+  return date.month * 10000 + date.day * 100 + year;
+}
+
 }  // namespace
 
 std::string format_date(int32_t day_number, const Picture& picture) {
   if (picture.kind != PictureKind::kDate) return format(day_number, picture);
   if (day_number < storage::kFirstDay || day_number > storage::kLastDay) return empty_template(picture);
   const storage::Date date = storage::date_of(day_number);
+  const platform::DateOrder order = platform::conventions().date_order;
   if (picture.date_format == DateFormat::kLong) {
-    std::string text = std::string(kMonthNames[static_cast<size_t>(date.month - 1)]) + " " +
-                       std::to_string(date.day) + ", " + std::to_string(date.year);
+    std::string text = long_date(date, order);
     text.resize(picture.width, ' ');
     return text;
   }
-  // Short date: mmddyy as one number, so the month has no leading zero.
-  const std::string digits = std::to_string(date.month * 10000 + date.day * 100 + date.year % 100);
+  // Short date: the parts as one number placed from the right, so the first
+  // has no leading zero.
+  const std::string digits = std::to_string(short_date_digits(date, order));
   std::string out = empty_template(picture);
   int pos = picture.last_digit_position;
   for (size_t k = digits.size(); k > 0 && pos >= 0; --k) {
@@ -103,19 +137,42 @@ bool is_refused_date(std::string_view text, const Picture& picture) {
 
 int32_t read_date(std::string_view text, const Picture& picture) {
   if (picture.kind != PictureKind::kDate) return 0;
+  const platform::DateOrder order = platform::conventions().date_order;
   if (picture.date_format == DateFormat::kLong) {
     size_t after = 0;
     const int month = month_of_name(text, after);
     if (month == 0) return 0;
-    DigitRuns runs(text, after);
+    // The digits around the name: the day and the year, or the other way
+    // round when the year comes first.
+    DigitRuns runs(text);
+    if (order == platform::DateOrder::kYearMonthDay) {
+      const int year = runs.next_year();
+      return day_of(year, month, runs.next());
+    }
     const int day = runs.next();
-    const int year = runs.next_year();
-    return day_of(year, month, day);
+    return day_of(runs.next_year(), month, day);
   }
   DigitRuns runs(text);
-  const int month = runs.next();
-  const int day = runs.next();
-  const int year = runs.next_year();
+  int year = -1;
+  int month = -1;
+  int day = -1;
+  switch (order) {
+    case platform::DateOrder::kMonthDayYear:
+      month = runs.next();
+      day = runs.next();
+      year = runs.next_year();
+      break;
+    case platform::DateOrder::kDayMonthYear:
+      day = runs.next();
+      month = runs.next();
+      year = runs.next_year();
+      break;
+    case platform::DateOrder::kYearMonthDay:
+      year = runs.next_year();
+      month = runs.next();
+      day = runs.next();
+      break;
+  }
   return day_of(year, month, day);
 }
 

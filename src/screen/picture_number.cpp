@@ -385,6 +385,7 @@ double format_number_into(char* out, double value, const Picture& picture, Curre
       place(split_double(value), picture, currency, out, &shown);
     }
   }
+  apply_conventions(out, picture);
   return shown;
 }
 
@@ -395,6 +396,7 @@ void format_scaled_into(char* out, int64_t units, int decimals, const Picture& p
     return;
   }
   place(scaled_of(units, decimals), picture, currency, out, nullptr);
+  apply_conventions(out, picture);
 }
 
 std::string format_number(double value, const Picture& picture, CurrencyPlacement currency) {

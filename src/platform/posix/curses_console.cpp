@@ -19,7 +19,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/conventions.h"
 #include "platform/posix/terminal_description.h"
 
 namespace platform {
@@ -399,7 +399,7 @@ void CursesConsole::show(const CellGrid& cells) {
       default:
         pair = static_cast<short>(colour_pair(a, s.depth));
     }
-    wchar_t text[2] = {static_cast<wchar_t>(cp437_to_unicode(cells[i].character)), L'\0'};
+    wchar_t text[2] = {static_cast<wchar_t>(shown_character(cells[i].character)), L'\0'};
     cchar_t cc;
     setcchar(&cc, text, attrs, pair, nullptr);
     mvwadd_wch(s.pad, i / kScreenColumns, i % kScreenColumns, &cc);
