@@ -131,7 +131,8 @@ int exec_script(std::istream& in, std::ostream& out) {
       status = kExecHalted;
       break;
     } catch (const BatchRefused&) {
-      out << op.echo << " => refused: the batch is too large for one journal record; nothing of it was written"
+      out << op.echo
+          << " => refused: the batch is too large for one journal record; nothing of it was written"
           << std::endl;
       status = kExecBatchRefused;
       break;
