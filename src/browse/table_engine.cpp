@@ -14,7 +14,9 @@
 #include <cstdint>
 
 #include "browse/action_call.h"
+#include "browse/reorder_window.h"
 #include "browse/table_locator.h"
+#include "browse/table_search.h"
 #include "screen/direct_output.h"
 #include "screen/screen_model.h"
 #include "storage/globals.h"
@@ -32,7 +34,7 @@ using Action = storage::Action;
 
 class TableRun {
  public:
-  explicit TableRun(const TableDef& t) : t_(t), file_(*t.file), key_(*t.key), locator_(*t.key) {}
+  explicit TableRun(const TableDef& t) : t_(t), file_(*t.file), key_(*t.key), locator_(*t.key), search_(t) {}
 
   void run(const screen::ScreenDef& def) {
     const Action saved_action = ACTION();
@@ -52,7 +54,12 @@ class TableRun {
         return;
       }
       const int key = accept();
+      if (search(key)) continue;
       if (locate(key)) continue;
+      if (key == kReorderKey && shows_products(t_)) {
+        reorder_level();
+        continue;
+      }
       if (key == k::kF1) {
         help();
         continue;
@@ -105,7 +112,10 @@ class TableRun {
     screen::TRAP_KEYS(k::kF1);
     // While a search is under way every key reaches the table, which ends
     // the search before the key does what it always does.
-    if (locator_.active()) screen::TRAP_KEYS(256, 0xFFFF);
+    if (locator_.active() || search_.open()) screen::TRAP_KEYS(256, 0xFFFF);
+    screen::TRAP_KEYS(kSearchKey);
+    screen::TRAP_KEYS(kSearchFallbackKey);
+    if (shows_products(t_)) screen::TRAP_KEYS(kReorderKey);
     browse_state().bar_index = bar_;
     screen::ACCEPT();
     bar_ = browse_state().bar_index;
@@ -164,6 +174,48 @@ class TableRun {
     if (table_key(key)) return false;
     screen::PUSH_KEY(key);
     return true;
+  }
+
+  // The word search's share of a key (table_search.h): true when it took
+  // the key, or closed its prompt on a key the list field is to act on.
+  bool search(int key) {
+    switch (search_.take(key)) {
+      case TableSearch::Step::kNone:
+        return false;
+      case TableSearch::Step::kHandled:
+        locator_.clear();  // the prompt took the line
+        return true;
+      case TableSearch::Step::kFind:
+        find();
+        return true;
+      case TableSearch::Step::kClosed:
+        break;
+    }
+    if (table_key(key)) return false;
+    screen::PUSH_KEY(key);
+    return true;
+  }
+
+  // Moves the bar to the next record that holds the search text: the page
+  // begins with it (or is the last page). When there is none, or the
+  // operator stopped the search, the page stays as it was.
+  void find() {
+    reread_bar_row();
+    if (search_.find() == TableSearch::Outcome::kFound) {
+      target_ = static_cast<int32_t>(storage::POINTER(file_));
+      storage::SKIP(file_, -1);
+      page_fill();
+    } else {
+      storage::SKIP(file_, rows_shown_ - bar_);
+    }
+  }
+
+  // F8 on a table of products: the reorder level window for the product
+  // under the bar; the page stays as it was.
+  void reorder_level() {
+    reread_bar_row();
+    REORDER_LEVEL();
+    storage::SKIP(file_, rows_shown_ - bar_);
   }
 
   // The keys that end the list field and reach the table without a search.
@@ -361,6 +413,7 @@ class TableRun {
   int rows_shown_ = 0;
   int32_t target_ = 0;  // TARGET_POINTER
   Locator locator_;
+  TableSearch search_;
 };
 
 }  // namespace
