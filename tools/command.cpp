@@ -12,7 +12,9 @@
 #include "tools/check.h"
 #include "tools/dump.h"
 #include "tools/exec.h"
+#include "tools/find.h"
 #include "tools/import.h"
+#include "tools/reorder.h"
 #include "tools/script.h"
 #include "tools/stock_report.h"
 
@@ -27,8 +29,16 @@ std::string usage() {
          "  import FILE CSV [--replace] [--allow-unknown]\n"
          "                     add the rows of a CSV file as dump writes it to FILE\n"
          "  report value --by category|location|vendor [--csv]\n"
-         "  report low-stock --below N [--csv]\n"
-         "                     stock value per group; products to reorder\n"
+         "  report low-stock [--below N] [--csv]\n"
+         "                     stock value per group; products below their reorder\n"
+         "                     level (or below N)\n"
+         "  report reorder [--by vendor] [--below N] [--csv]\n"
+         "                     what to order from whom to bring each product back to\n"
+         "                     its reorder level\n"
+         "  reorder PRODUCT [LEVEL]\n"
+         "                     set (0: remove) or show a product's reorder level\n"
+         "  find TEXT [FILE] [--csv]\n"
+         "                     every record whose text fields hold TEXT\n"
          "  backup DIR         copy the data files into DIR (an existing directory)\n"
          "  restore DIR        replace the data files with those in DIR, keys rebuilt\n";
 }
@@ -89,10 +99,13 @@ std::optional<Options> parse_command_line(const std::vector<std::string>& args, 
   size_t n = o.words.size();
   if ((o.command == "exec" && n == 1) || (o.command == "check" && n == 0) ||
       (o.command == "dump" && (n == 1 || n == 2)) || (o.command == "import" && n >= 2 && n <= 4) ||
-      (o.command == "report" && n >= 1) || ((o.command == "backup" || o.command == "restore") && n == 1))
+      (o.command == "report" && n >= 1) || (o.command == "find" && n >= 1 && n <= 3) ||
+      (o.command == "reorder" && (n == 1 || n == 2)) ||
+      ((o.command == "backup" || o.command == "restore") && n == 1))
     return o;
   error = (o.command == "exec" || o.command == "check" || o.command == "dump" || o.command == "import" ||
-           o.command == "report" || o.command == "backup" || o.command == "restore")
+           o.command == "report" || o.command == "backup" || o.command == "restore" || o.command == "find" ||
+           o.command == "reorder")
               ? "wrong number of words for " + o.command
               : "unknown command " + o.command;
   return std::nullopt;
@@ -148,7 +161,10 @@ int run_command(const Options& o, std::istream& in, std::ostream& out, std::ostr
     return exec_script(script, out);
   }
   if (o.command == "import") return run_import(o, out, err);
+  if (o.command == "report" && o.words[0] == "reorder") return reorder_report(o.words, out, err);
   if (o.command == "report") return stock_report(o.words, out, err);
+  if (o.command == "find") return find_text(o.words, out, err);
+  if (o.command == "reorder") return reorder_level(o.words, out, err);
   if (o.command == "backup" || o.command == "restore") {
     platform::Files& data = *platform::services().files;
     if (!o.backup_dir) {

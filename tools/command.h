@@ -7,7 +7,10 @@
 //     check              verify every data and key file present (tools/check.h)
 //     dump FILE [KEY]    the live records as CSV (tools/dump.h)
 //     import FILE CSV    add the rows of a CSV file (tools/import.h)
-//     report ...         stock value and low stock (tools/stock_report.h)
+//     report ...         stock value and low stock (tools/stock_report.h), what
+//                        to reorder (tools/reorder.h)
+//     reorder PRODUCT [LEVEL]  a product's reorder level (tools/reorder.h)
+//     find TEXT [FILE]   records whose text fields hold TEXT (tools/find.h)
 //     backup DIR         copy the data files into DIR (tools/backup.h)
 //     restore DIR        put them back, keys rebuilt (tools/backup.h)
 //

@@ -60,6 +60,13 @@ int run(const app::Settings& settings) {
     std::fprintf(stderr, "inventory: %s is not a directory\n", dir.c_str());
     return 2;
   }
+  // A printer directory (--printer=DIR/) must be there to take the reports.
+  const std::string& printer_target = settings.printer;
+  if (!printer_target.empty() && printer_target[0] != '|' && printer_target.back() == '/' &&
+      !std::filesystem::is_directory(printer_target, error)) {
+    std::fprintf(stderr, "inventory: the printer directory %s is not a directory\n", printer_target.c_str());
+    return 2;
+  }
   platform::PosixFiles disk(dir);
   // The files this copy holds are read from memory once read; failing disk
   // operations (beneath the cache, so none is hidden) go to the
