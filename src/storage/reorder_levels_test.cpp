@@ -100,6 +100,7 @@ TEST(ReorderLevels, PowerCutDuringARewriteKeepsTheOldOrTheNewLevels) {
     ASSERT_EQ(change_reorder_level(files, 12, 40), "");
     files.fail(fault, 1, platform::kWriteFault, "REORDER");
     EXPECT_NE(change_reorder_level(files, 13, 5), "");
+    EXPECT_EQ(levels_on_disk(memory), before);  // as the running program reads it
     memory.crash();
     EXPECT_EQ(levels_on_disk(memory), before);
     EXPECT_FALSE(memory.exists("/mem/REORDER.NEW"));
