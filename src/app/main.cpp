@@ -64,7 +64,7 @@ int run(const app::Settings& settings) {
   const std::string& printer_target = settings.printer;
   if (!printer_target.empty() && printer_target[0] != '|' && printer_target.back() == '/' &&
       !std::filesystem::is_directory(printer_target, error)) {
-    std::fprintf(stderr, "inventory: the printer directory %s is not a directory\n", printer_target.c_str());
+    std::fprintf(stderr, "inventory: the printer target %s is not a directory\n", printer_target.c_str());
     return 2;
   }
   platform::PosixFiles disk(dir);

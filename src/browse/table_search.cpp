@@ -1,7 +1,6 @@
 // The tables' word search: the prompt on the message line, and the search
-// itself, which reads the records of the table's key with NEXT from the
-// highlighted one on (past the last, from the first again) until one holds
-// the text or it is back where it started.
+// itself (storage/key_order_search.h), after which the key's sequence is
+// put on the record found.
 
 #include "browse/table_search.h"
 
@@ -16,6 +15,8 @@
 #include "screen/direct_output.h"
 #include "screen/screen_state.h"
 #include "storage/globals.h"
+#include "storage/key_image.h"
+#include "storage/key_order_search.h"
 #include "storage/record_ops.h"
 #include "storage/text_search.h"
 #include "sys/system.h"
@@ -30,9 +31,6 @@ constexpr int kTextColumn = 3;  // where the prompt starts on the message line
 // The longest text: the widest text field, or what the narrowest windows
 // leave room for beside the label.
 constexpr int kLongestText = 30;
-// Records read between two looks at the clock (and, once the search is
-// long, at the keyboard).
-constexpr int64_t kRecordsPerLook = 256;
 constexpr int64_t kHundredthsPerDay = 24 * 60 * 60 * 100;
 
 int64_t hundredths_of_day(const platform::DateTime& t) {
@@ -141,51 +139,39 @@ TableSearch::Step TableSearch::take(int key) {
 TableSearch::Outcome TableSearch::find() {
   const storage::TextSearch wanted(text_);
   const storage::Record& record = storage::globals().record(file_.id);
-  const auto holds = [&] { return wanted.first_field(file_, record.bytes().data()) != nullptr; };
-  const uint32_t start = storage::POINTER(file_);
   const bool from_here = fresh_;
   fresh_ = false;
-  if (from_here && holds()) return Outcome::kFound;
+  if (from_here && wanted.first_field(file_, record.bytes().data())) return Outcome::kFound;
 
+  const storage::KeyPlace from{storage::key_image(key_, record.bytes().data()), storage::POINTER(file_)};
   Progress progress(t_);
-  const int64_t total = storage::RECORDS(key_);
-  int64_t after = 0;     // records read after the highlighted one, up to the last
-  int64_t from_top = 0;  // records read from the first on, once past the last
-  bool wrapped = false;
-  Outcome outcome = Outcome::kNotFound;
-  for (;;) {
-    const int64_t read = after + from_top;
-    if (read > 0 && read % kRecordsPerLook == 0 && !progress.look(read, total)) {
-      outcome = Outcome::kStopped;
-      break;
-    }
-    if (storage::eof(file_)) {
-      if (wrapped) break;  // the highlighted record went meanwhile: nothing more to read
-      wrapped = true;
-      storage::SET(key_);
-    }
-    storage::NEXT(file_);
-    ++(wrapped ? from_top : after);
-    const bool back_at_start = wrapped && storage::POINTER(file_) == start;
-    if (back_at_start && from_here) break;
-    if (holds()) {
-      if (wrapped) screen::BEEP();
-      show_prompt();
-      return Outcome::kFound;
-    }
-    if (back_at_start) break;
-  }
-  // Back to the highlighted record, the (total - after)th of the key,
-  // unless the search came round to it.
-  int64_t back = 0;
-  if (!wrapped)
-    back = -after;
-  else if (storage::POINTER(file_) != start)
-    back = (total - after) - from_top;
-  if (back != 0) storage::SKIP(file_, static_cast<int32_t>(back));
-  if (outcome == Outcome::kNotFound) screen::BEEP();
+  const storage::KeyOrderFind found =
+      storage::find_in_key_order(key_, wanted, from, from_here, [&](uint64_t done, uint64_t total) {
+        return progress.look(static_cast<int64_t>(done), static_cast<int64_t>(total));
+      });
   show_prompt();
-  return outcome;
+  if (found.outcome == storage::KeyOrderFind::Outcome::kStopped) return Outcome::kStopped;
+  if (found.outcome == storage::KeyOrderFind::Outcome::kFound) {
+    if (found.wrapped) screen::BEEP();
+    if (stand_on(found.record)) return Outcome::kFound;
+    stand_on(from.record);  // the record found went meanwhile
+    return Outcome::kNotFound;
+  }
+  screen::BEEP();
+  return Outcome::kNotFound;
+}
+
+bool TableSearch::stand_on(uint32_t number) const {
+  if (storage::GET(file_, static_cast<int32_t>(number)) != 0) return false;
+  const storage::Record& record = storage::globals().record(file_.id);
+  const storage::KeyImage image = storage::key_image(key_, record.bytes().data());
+  storage::SET(key_, key_);
+  while (!storage::eof(file_)) {
+    storage::NEXT(file_);
+    if (storage::POINTER(file_) == number) return true;
+    if (storage::key_image(key_, record.bytes().data()) != image) break;
+  }
+  return false;
 }
 
 }  // namespace browse

@@ -18,6 +18,7 @@
 // on the same line, and then Esc (or Ctrl-Esc) stops it with the bar where
 // it was; other keys typed meanwhile are dropped with a beep.
 
+#include <cstdint>
 #include <string>
 
 #include "browse/table_engine.h"
@@ -50,10 +51,14 @@ class TableSearch {
   // Searches from the record the file's sequence stands on (the highlighted
   // record, just read into the record buffer). kFound: the sequence stands
   // on the record found, just read. kNotFound and kStopped (Esc during a
-  // long search): it stands on the highlighted record again.
+  // long search): it stands on the highlighted record as before.
   Outcome find();
 
  private:
+  // Puts the key's sequence on record `number`, read into the buffer: at
+  // the first entry of its image, then on through the equal ones. False
+  // when the record is gone.
+  bool stand_on(uint32_t number) const;
   int most_characters() const;
   void show_prompt() const;
   void close();

@@ -222,6 +222,24 @@ TEST_F(SearchTest, NextWrapNothingFoundAndTheLocatorBeside) {
   }
 }
 
+// Among records of one key value (one category for thirty products) the
+// bar lands on the very record that holds the text, and the table goes on
+// from it.
+TEST_F(SearchTest, FindsTheRecordAmongEqualKeys) {
+  const TableCase& t = tables()[2];
+  ASSERT_STREQ(t.name, "INV_CATEGORY");
+  fill(t, 30, [](Record& r, int i) {
+    r.set_string(storage::INV_CATEGORY, "SAME");
+    r.set_string(INV_PROD_DESC1, value(i));
+    if (i == 20) r.set_string(INV_SERIAL_NO, "zq");
+  });
+  EXPECT_EQ(run(t.procedure, {kSearchKey, 'z', 'q', k::kEnter, k::kEsc, k::kDown}), End::kScriptEnded);
+  ASSERT_EQ(screens.size(), 7u);
+  EXPECT_EQ(bar_record(t, screens[4]), 20);
+  EXPECT_EQ(bar_record(t, last), 21);
+  EXPECT_EQ(beeps(), 0);
+}
+
 // A clock that moves on by 0.05 s each time it is read.
 class SteppingClock : public platform::Clock {
  public:
