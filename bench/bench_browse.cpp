@@ -242,11 +242,11 @@ void BM_Add(benchmark::State& state) {
   state.counters["records_read"] = static_cast<double>(most);
 }
 BENCHMARK(BM_Add)->UseManualTime()->Unit(benchmark::kMicrosecond);
-// The word search in INV_PROD_NO for a text no product holds: Enter reads
-// every record of the key once, from the highlighted one round to it (the
-// worst case), with the records in memory as the read cache holds them.
-// The text starts with a letter most descriptions hold, so most records
-// are compared beyond their first byte.
+// The word search in INV_PROD_NO for a text no product holds (the worst
+// case): Enter reads the whole data file once, in record order, with the
+// records in memory as a warm cache holds them; `records_read` counts the
+// reads, each of thousands of slots. The text starts with a letter most
+// texts hold, so many places are compared beyond their first byte.
 void BM_SearchNoMatch(benchmark::State& state) {
   world();
   long most = 0;
