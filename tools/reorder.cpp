@@ -25,7 +25,7 @@ using storage::FieldDef;
 
 // Calls `each` with every live record of a data file (none when the file is
 // missing); an empty string, or why the file cannot be read.
-std::string for_each_record(const storage::FileDef& def, const std::function<void(const uint8_t*)>& each) {
+std::string each_live_record(const storage::FileDef& def, const std::function<void(const uint8_t*)>& each) {
   platform::Files& files = *platform::services().files;
   const std::string path = files.full_path(std::string(def.name) + ".DAT");
   if (!files.exists(path)) return {};
@@ -97,7 +97,7 @@ int reorder_level(const std::vector<std::string>& words, std::ostream& out, std:
     return 2;
   }
   bool on_file = false;
-  std::string problem = for_each_record(storage::INVENTRY, [&](const uint8_t* record) {
+  std::string problem = each_live_record(storage::INVENTRY, [&](const uint8_t* record) {
     if (whole(storage::INV_PRODUCT_NO, record) == *product) on_file = true;
   });
   if (problem.empty() && !on_file) problem = "product " + words[0] + " is not on file";
@@ -144,7 +144,7 @@ int reorder_report(const std::vector<std::string>& words, std::ostream& out, std
   std::string problem = storage::read_reorder_levels(files, levels);
   std::vector<Order> orders;
   if (problem.empty())
-    problem = for_each_record(storage::INVENTRY, [&](const uint8_t* r) {
+    problem = each_live_record(storage::INVENTRY, [&](const uint8_t* r) {
       const int64_t product = whole(storage::INV_PRODUCT_NO, r);
       if (product == 0) return;
       const std::optional<int32_t> level = levels.level_of(static_cast<int32_t>(product));
@@ -158,7 +158,7 @@ int reorder_report(const std::vector<std::string>& words, std::ostream& out, std
   // VEN:NAME order, the lowest record number among equal names.
   std::map<std::string, std::string> phones;
   if (problem.empty())
-    problem = for_each_record(storage::VENDORS, [&](const uint8_t* r) {
+    problem = each_live_record(storage::VENDORS, [&](const uint8_t* r) {
       phones.try_emplace(folded(storage::VEN_VENDOR_NAME, r), trimmed(storage::VEN_VENDOR_PHONE, r));
     });
   if (!problem.empty()) {
