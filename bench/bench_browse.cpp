@@ -1,7 +1,8 @@
-// The tables and the inventory form over 1,000,000 products in memory:
-// opening each inventory table, PgDn, Ctrl-PgDn, a scroll by one row, a
-// keystroke of the locator, a PgDn through prices under the default and
-// under other local conventions, and an add through the form. Each figure is the
+// The tables and the inventory form over 1,000,000 products in memory
+// (INV_BENCH_ROWS for another number): opening each inventory table, PgDn,
+// Ctrl-PgDn, a scroll by one row, a keystroke of the locator, a PgDn through
+// prices under the default and under other local conventions, an add through
+// the form, and a word search that finds nothing (it reads every record). Each figure is the
 // processing between two key waits (the terminal is a virtual one); the
 // counter `records_read` is the largest number of records that step read
 // from the data file, `key_pages_read` (where shown) the largest number of
@@ -9,12 +10,14 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "browse/procedures.h"
+#include "browse/table_search.h"
 #include "inventory_generator.h"
 #include "platform/clock.h"
 #include "platform/conventions.h"
@@ -31,7 +34,10 @@ namespace {
 
 namespace k = screen::keys;
 using Clock = std::chrono::steady_clock;
-constexpr uint32_t kProducts = 1000000;
+const uint32_t kProducts = [] {
+  const char* rows = std::getenv("INV_BENCH_ROWS");
+  return rows && *rows ? static_cast<uint32_t>(std::strtoul(rows, nullptr, 10)) : 1000000u;
+}();
 
 // Counts the record reads made on data files (names ending in .DAT): reads
 // of at least a record's length (a slot), not the short reads of a slot's
@@ -261,6 +267,22 @@ void BM_Add(benchmark::State& state) {
   state.counters["records_read"] = static_cast<double>(most);
 }
 BENCHMARK(BM_Add)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// The word search in INV_PROD_NO for a text no product holds (the worst
+// case): Enter reads the whole data file once, in record order, with the
+// records in memory as a warm cache holds them; `records_read` counts the
+// reads, each of thousands of slots. The text starts with a letter most
+// texts hold, so many places are compared beyond their first byte.
+void BM_SearchNoMatch(benchmark::State& state) {
+  world();
+  long most = 0;
+  for (auto _ : state) {
+    const Step s = measure(browse::INV_PROD_NO, {browse::kSearchKey, 'e', 'e', '#', 'q', k::kEnter}, 7);
+    state.SetIterationTime(s.seconds);
+    most = std::max(most, s.reads);
+  }
+  state.counters["records_read"] = static_cast<double>(most);
+}
+BENCHMARK(BM_SearchNoMatch)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();

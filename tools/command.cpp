@@ -15,6 +15,8 @@
 #include "tools/fields.h"
 #include "tools/import.h"
 #include "tools/journal_replay.h"
+#include "tools/find.h"
+#include "tools/reorder.h"
 #include "tools/script.h"
 #include "tools/stock_report.h"
 
@@ -32,8 +34,16 @@ std::string usage() {
          "  import FILE CSV [--replace] [--allow-unknown] [--check] [--yes]\n"
          "                     add the rows of a CSV file as dump writes it to FILE\n"
          "  report value --by category|location|vendor [--csv]\n"
-         "  report low-stock --below N [--csv]\n"
-         "                     stock value per group; products to reorder\n"
+         "  report low-stock [--below N] [--csv]\n"
+         "                     stock value per group; products below their reorder\n"
+         "                     level (or below N)\n"
+         "  report reorder [--by vendor] [--below N] [--csv]\n"
+         "                     what to order from whom to bring each product back to\n"
+         "                     its reorder level\n"
+         "  reorder PRODUCT [LEVEL]\n"
+         "                     set (0: remove) or show a product's reorder level\n"
+         "  find TEXT [FILE] [--csv]\n"
+         "                     every record whose text fields hold TEXT\n"
          "  backup DIR         copy the data files into DIR (made when missing)\n"
          "  restore DIR [--yes]\n"
          "                     replace the data files with those in DIR, keys rebuilt\n"
@@ -103,10 +113,11 @@ std::optional<Options> parse_command_line(const std::vector<std::string>& args, 
   if ((o.command == "exec" && n == 1) || (o.command == "check" && n <= 2) ||
       (o.command == "dump" && (n == 1 || n == 2)) || (o.command == "fields" && n <= 1) ||
       (o.command == "import" && n >= 2 && n <= 6) || (o.command == "report" && n >= 1) ||
+      (o.command == "find" && n >= 1 && n <= 3) || (o.command == "reorder" && (n == 1 || n == 2)) ||
       (o.command == "backup" && n == 1) || (o.command == "restore" && (n == 1 || n == 2)))
     return o;
-  static constexpr std::string_view kCommands[] = {"exec",   "check",  "dump",   "fields",
-                                                   "import", "report", "backup", "restore"};
+  static constexpr std::string_view kCommands[] = {"exec",   "check",  "dump",   "fields",  "import",
+                                                   "report", "backup", "restore", "find",   "reorder"};
   error = std::find(std::begin(kCommands), std::end(kCommands), o.command) != std::end(kCommands)
               ? "wrong number of words for " + o.command
               : "unknown command " + o.command;
@@ -238,8 +249,11 @@ int run_command(const Options& o, std::istream& in, std::ostream& out, std::ostr
     return exec_script(script, out);
   }
   if (o.command == "import") return run_import(o, in, out, err);
+  if (o.command == "report" && o.words[0] == "reorder") return reorder_report(o.words, out, err);
   if (o.command == "report") return stock_report(o.words, out, err);
   if (o.command == "fields") return run_fields(o, out, err);
+  if (o.command == "find") return find_text(o.words, out, err);
+  if (o.command == "reorder") return reorder_level(o.words, out, err);
   if (o.command == "backup" || o.command == "restore") return run_backup_or_restore(o, in, out, err);
   return run_dump(o, out, err);
 }

@@ -9,7 +9,10 @@
 //     dump FILE [KEY]    the live records as CSV (tools/dump.h)
 //     fields [FILE]      the fields and what import takes (tools/fields.h)
 //     import FILE CSV    add the rows of a CSV file (tools/import.h)
-//     report ...         stock value and low stock (tools/stock_report.h)
+//     report ...         stock value and low stock (tools/stock_report.h), what
+//                        to reorder (tools/reorder.h)
+//     reorder PRODUCT [LEVEL]  a product's reorder level (tools/reorder.h)
+//     find TEXT [FILE]   records whose text fields hold TEXT (tools/find.h)
 //     backup DIR         copy the data files into DIR (tools/backup.h)
 //     restore DIR        put them back, keys rebuilt (tools/backup.h)
 //

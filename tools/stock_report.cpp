@@ -10,11 +10,13 @@
 #include <unordered_map>
 
 #include "platform/cp437.h"
+#include "platform/services.h"
 #include "storage/catalogue.h"
 #include "storage/extended_price.h"
 #include "storage/field_storage.h"
 #include "storage/key_image.h"
 #include "storage/product_lookups.h"
+#include "storage/reorder_levels.h"
 #include "tools/data_reader.h"
 #include "tools/dump.h"
 #include "tools/journal_replay.h"
@@ -51,6 +53,7 @@ struct Options {
   bool csv = false;
   const Grouping* by = nullptr;  // value report
   bool low_stock = false;
+  bool below_given = false;  // low stock of the products without a reorder level
   int64_t below = 0;
 };
 
@@ -187,11 +190,21 @@ int low_stock_report(const Options& o, std::ostream& out, std::ostream& err) {
     std::vector<uint8_t> bytes;
   };
   std::vector<Low> lows;
-  std::string problem = for_each_product([&](const uint8_t* record, uint32_t number) {
-    if (scaled(storage::INV_QUANTITY, record) >= o.below) return;
-    lows.push_back({image_of(storage::INV_PROD_CAT, record), image_of(storage::INV_PROD_DESC, record), number,
-                    std::vector<uint8_t>(record, record + storage::INVENTRY.record_length)});
-  });
+  storage::ReorderLevels levels;
+  std::string problem = storage::read_reorder_levels(*platform::services().files, levels);
+  if (problem.empty() && levels.entries().empty() && !o.below_given) {
+    err << "invtool: report low-stock wants --below N: no product has a reorder level\n";
+    return 2;
+  }
+  if (problem.empty())
+    problem = for_each_product([&](const uint8_t* record, uint32_t number) {
+      // A product's own reorder level wins over --below.
+      const auto level = levels.level_of(static_cast<int32_t>(scaled(storage::INV_PRODUCT_NO, record)));
+      if (!level && !o.below_given) return;
+      if (scaled(storage::INV_QUANTITY, record) >= (level ? *level : o.below)) return;
+      lows.push_back({image_of(storage::INV_PROD_CAT, record), image_of(storage::INV_PROD_DESC, record), number,
+                      std::vector<uint8_t>(record, record + storage::INVENTRY.record_length)});
+    });
   std::unordered_map<std::string, std::string> phones;
   if (problem.empty()) phones = vendor_phones(problem);
   if (!problem.empty()) {
@@ -241,10 +254,10 @@ int low_stock_report(const Options& o, std::ostream& out, std::ostream& err) {
 
 bool parse(const std::vector<std::string>& words, Options& o, std::string& error) {
   if (words.empty()) {
-    error = "report wants value --by category|location|vendor, or low-stock --below N";
+    error = "report wants value --by category|location|vendor, or low-stock [--below N]";
     return false;
   }
-  bool by_given = false, below_given = false;
+  bool by_given = false;
   for (size_t i = 1; i < words.size(); ++i) {
     const std::string& w = words[i];
     if (w == "--csv") {
@@ -265,7 +278,7 @@ bool parse(const std::vector<std::string>& words, Options& o, std::string& error
         error = "--below takes a whole number, not " + n;
         return false;
       }
-      below_given = true;
+      o.below_given = true;
     } else {
       error = "report " + words[0] + " does not take " + w;
       return false;
@@ -273,8 +286,8 @@ bool parse(const std::vector<std::string>& words, Options& o, std::string& error
   }
   o.low_stock = words[0] == "low-stock";
   if (words[0] == "value" && by_given) return true;
-  if (o.low_stock && below_given) return true;
-  error = "report wants value --by category|location|vendor, or low-stock --below N";
+  if (o.low_stock) return true;
+  error = "report wants value --by category|location|vendor, or low-stock [--below N]";
   return false;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // `invtool report value --by category|location|vendor [--csv]` and
-// `invtool report low-stock --below N [--csv]`: what the stock is worth per
+// `invtool report low-stock [--below N] [--csv]`: what the stock is worth per
 // group, and what must be reordered.
 //
 // Both read INVENTRY.DAT (and, for the phone numbers, VENDORS.DAT) read-only
@@ -23,7 +23,9 @@
 // CSV). The grand total is the last line (CSV: the row whose first cell is
 // TOTAL).
 //
-// Low stock: the products whose quantity is below N, in order of category,
+// Low stock: the products whose quantity is below their reorder level
+// (storage/reorder_levels.h), or below N for those without one when
+// --below N is given, in order of category,
 // then description (both without case, as INV:PROD_CAT and INV:PROD_DESC
 // order them), then record number, with their vendor and the vendor's phone
 // number from the first record of that name in VEN:NAME order.

@@ -66,6 +66,8 @@ std::string usage_text() {
          "  --printer=TARGET    send reports to TARGET: a file (appended), a device such as\n"
          "                      /dev/usb/lp0, or |COMMAND to pipe them into a command\n"
          "                      (default: PRINTER.TXT in the data directory)\n"
+         "  --printer=DIR/      put each report in a new file of its own in the directory\n"
+         "                      DIR, named by the report and the time\n"
          "  --no-bell           never sound the terminal bell\n"
          "  --palette=vga|ansi  fixed VGA colours (default) or the terminal's own theme\n"
          "  --print-format=raw|text\n"
@@ -85,7 +87,10 @@ std::string usage_text() {
          "INV_PRINT_FORMAT, INV_CACHE, INV_DATE_ORDER, INV_DECIMAL and INV_CURRENCY\n"
          "stand for the switches of the same names; a switch on the command line wins.\n"
          "The last three may also be set in the file SETTINGS.CFG of the data\n"
-         "directory, as lines such as 'decimal = comma'; a variable wins over it.\n";
+         "directory, as lines such as 'decimal = comma'; a variable wins over it.\n"
+         "\n"
+         "In the tables Ctrl-F (or F7) searches the records for a text, and in the\n"
+         "inventory tables F8 shows and sets a product's reorder level.\n";
 }
 
 std::string version_text() { return "inventory " + std::string(sys::kVersion) + "\n"; }

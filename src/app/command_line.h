@@ -4,7 +4,8 @@
 // data files live, where reports go and how the terminal looks and sounds.
 //
 //   --dir=DIR          data directory (INV_DIR); default the current directory
-//   --printer=TARGET   printer device (INV_PRINTER): a file, a device, or |COMMAND
+//   --printer=TARGET   printer device (INV_PRINTER): a file, a device, |COMMAND,
+//                      or DIR/, a directory that takes each report as a new file
 //   --no-bell          silence the beep (INV_NO_BELL=1)
 //   --palette=vga|ansi fixed VGA colours or the terminal's theme (INV_PALETTE)
 //   --print-format=raw|text  the printer's bytes as a line printer takes them,

@@ -61,6 +61,13 @@ int run(const app::Settings& settings) {
     std::fprintf(stderr, "inventory: %s is not a directory\n", dir.c_str());
     return 2;
   }
+  // A printer directory (--printer=DIR/) must be there to take the reports.
+  const std::string& printer_target = settings.printer;
+  if (!printer_target.empty() && printer_target[0] != '|' && printer_target.back() == '/' &&
+      !std::filesystem::is_directory(printer_target, error)) {
+    std::fprintf(stderr, "inventory: the printer target %s is not a directory\n", printer_target.c_str());
+    return 2;
+  }
   platform::PosixFiles disk(dir);
   // The local conventions, settled before anything is shown: a refused
   // setting ends the program here, with nothing applied.

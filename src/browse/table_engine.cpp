@@ -22,7 +22,9 @@
 #include <vector>
 
 #include "browse/action_call.h"
+#include "browse/reorder_window.h"
 #include "browse/table_locator.h"
+#include "browse/table_search.h"
 #include "screen/direct_output.h"
 #include "screen/screen_model.h"
 #include "screen/screen_state.h"
@@ -42,7 +44,7 @@ using Action = storage::Action;
 class TableRun {
  public:
   explicit TableRun(const TableDef& t)
-      : t_(t), file_(*t.file), key_(*t.key), locator_(*t.key), rows_(t.page_rows) {}
+      : t_(t), file_(*t.file), key_(*t.key), locator_(*t.key), rows_(t.page_rows), search_(t) {}
 
   void run(const screen::ScreenDef& def) {
     const Action saved_action = ACTION();
@@ -62,7 +64,12 @@ class TableRun {
         return;
       }
       const int key = accept();
+      if (search(key)) continue;
       if (locate(key)) continue;
+      if (key == kReorderKey && shows_products(t_)) {
+        reorder_level();
+        continue;
+      }
       if (key == k::kF1) {
         help();
         continue;
@@ -115,7 +122,10 @@ class TableRun {
     screen::TRAP_KEYS(k::kF1);
     // While a search is under way every key reaches the table, which ends
     // the search before the key does what it always does.
-    if (locator_.active()) screen::TRAP_KEYS(256, 0xFFFF);
+    if (locator_.active() || search_.open()) screen::TRAP_KEYS(256, 0xFFFF);
+    screen::TRAP_KEYS(kSearchKey);
+    screen::TRAP_KEYS(kSearchFallbackKey);
+    if (shows_products(t_)) screen::TRAP_KEYS(kReorderKey);
     browse_state().bar_index = bar_;
     screen::ACCEPT();
     bar_ = browse_state().bar_index;
@@ -174,6 +184,51 @@ class TableRun {
     if (table_key(key)) return false;
     screen::PUSH_KEY(key);
     return true;
+  }
+
+  // The word search's share of a key (table_search.h): true when it took
+  // the key, or closed its prompt on a key the list field is to act on.
+  bool search(int key) {
+    switch (search_.take(key)) {
+      case TableSearch::Step::kNone:
+        return false;
+      case TableSearch::Step::kHandled:
+        locator_.clear();  // the prompt took the line
+        return true;
+      case TableSearch::Step::kFind:
+        find();
+        return true;
+      case TableSearch::Step::kClosed:
+        break;
+    }
+    if (table_key(key)) return false;
+    screen::PUSH_KEY(key);
+    return true;
+  }
+
+  // Moves the bar to the next record that holds the search text: the page
+  // begins with it (or is the last page). When there is none, or the
+  // operator stopped the search, the page stays as it was.
+  void find() {
+    reread_bar_row();
+    if (search_.find() == TableSearch::Outcome::kFound) {
+      target_ = static_cast<int32_t>(storage::POINTER(file_));
+      storage::SKIP(file_, -1);
+      page_fill();
+    } else {
+      storage::SKIP(file_, rows_shown_ - bar_);
+    }
+  }
+
+  // F8 on a table of products: the reorder level window for the product
+  // under the bar; the page stays as it was.
+  void reorder_level() {
+    if (!reread_bar_row()) {
+      row_not_available();
+      return;
+    }
+    REORDER_LEVEL();
+    storage::SKIP(file_, rows_shown_ - bar_);
   }
 
   // The keys that end the list field and reach the table without a search.
@@ -414,6 +469,7 @@ class TableRun {
     std::vector<uint8_t> bytes;
   };
   std::vector<RowRecord> rows_;
+  TableSearch search_;
 };
 
 }  // namespace

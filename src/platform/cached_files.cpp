@@ -72,6 +72,14 @@ int CachedFiles::remove(const std::string& path) {
   return error;
 }
 
+int CachedFiles::rename(const std::string& from, const std::string& to) {
+  const int error = inner_.rename(from, to);
+  std::lock_guard<std::mutex> lock(mutex_);
+  forget_path(from);
+  forget_path(to);
+  return error;
+}
+
 CachedFiles::Stats CachedFiles::stats() const {
   std::lock_guard<std::mutex> lock(mutex_);
   Stats s = stats_;

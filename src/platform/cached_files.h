@@ -12,7 +12,7 @@
 // such a file (kReadWrite). No other program writes them while they are
 // open, so what is kept stays true. A file opened read-only (another copy
 // holds it) is read from the disk every time; a file being created (kCreate,
-// kCreateNew) is not cached, and creating or removing a path forgets what was kept of it.
+// kCreateNew) is not cached, and creating, removing or renaming a path forgets what was kept of it.
 // When the last cached handle of a path closes, its blocks are forgotten.
 //
 // How. Whole blocks of kBlockSize bytes, shared by all files within the
@@ -67,6 +67,8 @@ class CachedFiles : public Files {
   bool exists(const std::string& path) override { return inner_.exists(path); }
   std::string full_path(const std::string& name) override { return inner_.full_path(name); }
   int sync_directory(const std::string& path) override { return inner_.sync_directory(path); }
+  // Forgets what was kept of both names.
+  int rename(const std::string& from, const std::string& to) override;
 
   struct Stats {
     uint64_t hits = 0;    // block lookups answered from memory

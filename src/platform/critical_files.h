@@ -84,6 +84,7 @@ class CriticalFiles : public Files {
   bool exists(const std::string& path) override { return inner_.exists(path); }
   std::string full_path(const std::string& name) override { return inner_.full_path(name); }
   int sync_directory(const std::string& path) override { return inner_.sync_directory(path); }
+  int rename(const std::string& from, const std::string& to) override { return inner_.rename(from, to); }
 
  private:
   class Handle;

@@ -83,6 +83,17 @@ class Files {
   // Services without a disk beneath them have nothing to do; a wrapper must
   // pass the call on (hence no default).
   virtual int sync_directory(const std::string& path) = 0;
+  // Gives the file `from` the name `to` in the same directory, replacing a
+  // file of that name in one step: after a crash the name holds either the
+  // old file or the new one whole (once the directory is synced, the new
+  // one). A link at `to` is replaced, never followed. Returns 0 or an error
+  // number. Services that cannot rename answer kAccessDenied; a wrapper must
+  // pass the call on.
+  virtual int rename(const std::string& from, const std::string& to) {
+    (void)from;
+    (void)to;
+    return kAccessDenied;
+  }
 };
 
 }  // namespace platform

@@ -114,6 +114,15 @@ std::unique_ptr<File> MemoryFiles::open(const std::string& path, Access access, 
 
 int MemoryFiles::remove(const std::string& path) { return nodes_.erase(path) ? 0 : kFileNotFound; }
 
+int MemoryFiles::rename(const std::string& from, const std::string& to) {
+  auto it = nodes_.find(from);
+  if (it == nodes_.end()) return kFileNotFound;
+  std::shared_ptr<Node> node = it->second;
+  nodes_.erase(it);
+  nodes_[to] = std::move(node);
+  return 0;
+}
+
 bool MemoryFiles::exists(const std::string& path) { return nodes_.count(path) != 0; }
 
 std::string MemoryFiles::full_path(const std::string& name) { return "/mem/" + name; }

@@ -28,6 +28,7 @@ class MemoryFiles : public Files {
   bool exists(const std::string& path) override;
   std::string full_path(const std::string& name) override;
   int sync_directory(const std::string&) override { return 0; }  // nothing to make durable
+  int rename(const std::string& from, const std::string& to) override;
 
   // Direct access to a file's bytes as reads see them (created empty when
   // missing). Changes made here are not on the disk image: crash() undoes

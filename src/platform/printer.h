@@ -52,6 +52,10 @@ class Printer {
   // ended with an error status is reported here. The next write opens the
   // target again.
   virtual std::optional<DeviceFailure> finish() = 0;
+  // Names the report about to be printed (its procedure's name, such as
+  // PRT_PRODNO), before its first byte. A target that keeps one file per
+  // report names the file by it; the others have no use for it.
+  virtual void name_report(std::string_view name) { (void)name; }
 };
 
 // The operator's answer to a device failure.

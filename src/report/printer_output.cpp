@@ -86,6 +86,10 @@ void PrinterOutput::write(std::string_view bytes) {
   }
 }
 
+void PrinterOutput::name_report(std::string_view name) {
+  if (platform::Printer* printer = platform::services().printer) printer->name_report(name);
+}
+
 void PrinterOutput::finish() {
   flush();
   platform::Printer* printer = platform::services().printer;

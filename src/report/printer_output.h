@@ -62,6 +62,10 @@ class PrinterOutput {
   // and Ignore both go on, as nothing is left to write.
   void finish();
 
+  // Names the report about to print for the printer (platform::Printer::
+  // name_report); called before the report's first byte.
+  void name_report(std::string_view name);
+
   size_t pending() const { return buffer_.size(); }
   // Drops what is waiting (a fresh start).
   void discard() { buffer_.clear(); }

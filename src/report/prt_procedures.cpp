@@ -1,5 +1,7 @@
 // The report procedures over the data files. Kept apart from the report
 // bodies, which tests drive with records of their own.
+#include <string_view>
+
 #include "platform/printer.h"
 #include "report/check_print.h"
 #include "report/locate_report.h"
@@ -25,12 +27,14 @@ class KeySource : public RecordSource {
   const storage::FileDef& file_;
 };
 
-// Prints a report over a key. When the program ends in the middle (the
+// Prints a report over a key, named for the printer by its procedure's
+// name (a printer directory names each report's file by it). When the program ends in the middle (the
 // operator quits from the "Program Stop" window, a fatal stop), the
 // sections printed so far still go to the printer, which is then put back
 // as it was; after Abort on the printer's own failure nothing more is sent.
-void print_over(const storage::KeyDef& key, void (*print)(RecordSource&)) {
+void print_over(std::string_view name, const storage::KeyDef& key, void (*print)(RecordSource&)) {
   KeySource source(key);
+  reports().output.name_report(name);
   try {
     print(source);
   } catch (const platform::ProgramAbort&) {
@@ -45,17 +49,17 @@ void print_over(const storage::KeyDef& key, void (*print)(RecordSource&)) {
 
 void PRT_PRODNO() {
   CHECK_PRINT();
-  print_over(storage::INV_PROD_NO, print_prodno);
+  print_over("PRT_PRODNO", storage::INV_PROD_NO, print_prodno);
 }
 
 void PRT_LOCATE() {
   CHECK_PRINT();
-  print_over(storage::INV_PROD_LOCATE, print_locate);
+  print_over("PRT_LOCATE", storage::INV_PROD_LOCATE, print_locate);
 }
 
 void PRT_VENDOR() {
   CHECK_PRINT();
-  print_over(storage::VEN_NAME, print_vendor);
+  print_over("PRT_VENDOR", storage::VEN_NAME, print_vendor);
 }
 
 }  // namespace report

@@ -13,10 +13,7 @@ void build_key_image(const KeyDef& key, const uint8_t* record, uint8_t* out) {
     switch (f.type) {
       case FieldType::kString:
         if (fold) {
-          for (int i = 0; i < f.length; ++i) {
-            uint8_t b = in[i];
-            out[i] = (b >= 'a' && b <= 'z') ? static_cast<uint8_t>(b - 0x20) : b;
-          }
+          for (int i = 0; i < f.length; ++i) out[i] = fold_key_byte(in[i]);
         } else {
           std::memcpy(out, in, f.length);
         }

@@ -24,6 +24,14 @@ namespace storage {
 
 using KeyImage = std::vector<uint8_t>;
 
+// A byte of a STRING key component as a key with flag 0x20 (kKeyFoldCase)
+// stores and compares it: the letters a..z as A..Z, every other byte as it
+// is. Whatever compares text "as the keys do" (the tables' word search,
+// invtool) asks this rule.
+constexpr uint8_t fold_key_byte(uint8_t b) {
+  return (b >= 'a' && b <= 'z') ? static_cast<uint8_t>(b - 0x20) : b;
+}
+
 // Writes the image of `record` (the record bytes as in the record buffer) for
 // `key` into `out`, which holds key.length bytes.
 void build_key_image(const KeyDef& key, const uint8_t* record, uint8_t* out);

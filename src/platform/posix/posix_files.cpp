@@ -257,6 +257,10 @@ int PosixFiles::sync_directory(const std::string& path) {
   return error;
 }
 
+int PosixFiles::rename(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : os_error_from_errno(errno);
+}
+
 std::string PosixFiles::full_path(const std::string& name) {
   return directory_ == "/" ? "/" + name : directory_ + "/" + name;
 }

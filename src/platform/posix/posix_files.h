@@ -25,6 +25,7 @@ class PosixFiles : public Files {
   bool exists(const std::string& path) override;
   std::string full_path(const std::string& name) override;
   int sync_directory(const std::string& path) override;
+  int rename(const std::string& from, const std::string& to) override;
 
  private:
   std::string directory_;

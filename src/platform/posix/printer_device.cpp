@@ -7,9 +7,14 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cstdio>
+
+#include "platform/clock.h"
 #include "platform/posix/posix_files.h"
+#include "platform/services.h"
 
 extern char** environ;
 
@@ -240,6 +245,83 @@ class CommandPrinter : public Printer {
   int fd_ = -1;
 };
 
+// A directory that gets one new file per report: NAME-YYYY-MM-DD-HHMM.txt,
+// named by the report and the time its first byte is written, with -2, -3
+// ... before ".txt" when that name is taken. A file is created only where
+// no file or link of its name exists (O_EXCL), so no report ever overwrites
+// or appends to another; the report's later writes (a retry after a
+// failure included) go to the file it created, as a plain file of the
+// program's own (FilePrinter with own_file).
+class DirectoryPrinter : public Printer {
+ public:
+  explicit DirectoryPrinter(std::string directory) : directory_(std::move(directory)) {}
+
+  WriteResult write(std::string_view bytes) override {
+    if (!file_) {
+      std::string path;
+      if (auto failure = create_file(path)) return {0, failure};
+      file_ = std::make_unique<FilePrinter>(path, true);
+    }
+    return file_->write(bytes);
+  }
+
+  std::optional<DeviceFailure> finish() override {
+    if (file_) file_->finish();
+    file_.reset();
+    name_ = kUnnamed;
+    return std::nullopt;
+  }
+
+  void name_report(std::string_view name) override {
+    name_.clear();
+    for (char c : name) {
+      const bool plain =
+          (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+      name_ += plain ? c : '_';
+    }
+    if (name_.empty()) name_ = kUnnamed;
+  }
+
+ private:
+  static constexpr const char* kUnnamed = "REPORT";
+  static constexpr int kMostSuffixes = 9999;
+
+  // The time from the installed clock (a fixed one in tests), else the
+  // system's local time.
+  static DateTime now() {
+    if (Clock* clock = services().clock) return clock->now();
+    const time_t t = ::time(nullptr);
+    struct tm local {};
+    localtime_r(&t, &local);
+    return {
+        local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 0};
+  }
+
+  std::optional<DeviceFailure> create_file(std::string& path) const {
+    const DateTime t = now();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "-%04d-%02d-%02d-%02d%02d", t.year, t.month, t.day, t.hour, t.minute);
+    const std::string stem = directory_ + name_ + stamp;
+    for (int n = 1; n <= kMostSuffixes; ++n) {
+      path = stem + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".txt";
+      int fd;
+      do {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+      } while (fd < 0 && errno == EINTR);
+      if (fd >= 0) {
+        ::close(fd);
+        return std::nullopt;
+      }
+      if (errno != EEXIST) return printer_open_failure(errno, false);
+    }
+    return not_ready(kAccessDenied);
+  }
+
+  std::string directory_;  // ends in '/'
+  std::string name_ = kUnnamed;
+  std::unique_ptr<FilePrinter> file_;
+};
+
 }  // namespace
 
 std::unique_ptr<Printer> make_printer(const std::string& target, const std::string& data_dir) {
@@ -249,6 +331,7 @@ std::unique_ptr<Printer> make_printer(const std::string& target, const std::stri
     return std::make_unique<FilePrinter>(dir + kDefaultPrinterFile, true);
   }
   if (target[0] == '|') return std::make_unique<CommandPrinter>(target.substr(1));
+  if (target.back() == '/') return std::make_unique<DirectoryPrinter>(target);
   // A target the operator names may be a link or a device: it is followed.
   return std::make_unique<FilePrinter>(target, false);
 }

@@ -10,6 +10,13 @@
 //                 as /dev/usb/lp0; a relative path is taken from the current
 //                 directory. A terminal device is switched to raw output
 //                 (no newline translation) while a report prints;
+//   DIR/          a directory (the trailing slash says so) that receives each
+//                 report as a file of its own, NAME-YYYY-MM-DD-HHMM.txt,
+//                 named by the report (platform::Printer::name_report) and
+//                 the time it starts printing; a name already taken gets
+//                 -2, -3 ... before ".txt". A file is only ever created
+//                 new, never through a link or over another file; the
+//                 directory itself is the operator's and may be a link;
 //   |COMMAND      a command run through /bin/sh -c for each report, which
 //                 receives the report's bytes on its standard input (for
 //                 example |lp). The command is the operator's own setting
