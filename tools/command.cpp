@@ -13,9 +13,9 @@
 #include "tools/dump.h"
 #include "tools/exec.h"
 #include "tools/fields.h"
+#include "tools/find.h"
 #include "tools/import.h"
 #include "tools/journal_replay.h"
-#include "tools/find.h"
 #include "tools/reorder.h"
 #include "tools/script.h"
 #include "tools/stock_report.h"
@@ -116,7 +116,7 @@ std::optional<Options> parse_command_line(const std::vector<std::string>& args, 
       (o.command == "find" && n >= 1 && n <= 3) || (o.command == "reorder" && (n == 1 || n == 2)) ||
       (o.command == "backup" && n == 1) || (o.command == "restore" && (n == 1 || n == 2)))
     return o;
-  static constexpr std::string_view kCommands[] = {"exec",   "check",  "dump",   "fields",  "import",
+  static constexpr std::string_view kCommands[] = {"exec",   "check",  "dump",    "fields", "import",
                                                    "report", "backup", "restore", "find",   "reorder"};
   error = std::find(std::begin(kCommands), std::end(kCommands), o.command) != std::end(kCommands)
               ? "wrong number of words for " + o.command

@@ -202,8 +202,8 @@ int low_stock_report(const Options& o, std::ostream& out, std::ostream& err) {
       const auto level = levels.level_of(static_cast<int32_t>(scaled(storage::INV_PRODUCT_NO, record)));
       if (!level && !o.below_given) return;
       if (scaled(storage::INV_QUANTITY, record) >= (level ? *level : o.below)) return;
-      lows.push_back({image_of(storage::INV_PROD_CAT, record), image_of(storage::INV_PROD_DESC, record), number,
-                      std::vector<uint8_t>(record, record + storage::INVENTRY.record_length)});
+      lows.push_back({image_of(storage::INV_PROD_CAT, record), image_of(storage::INV_PROD_DESC, record),
+                      number, std::vector<uint8_t>(record, record + storage::INVENTRY.record_length)});
     });
   std::unordered_map<std::string, std::string> phones;
   if (problem.empty()) phones = vendor_phones(problem);
