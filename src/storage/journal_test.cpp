@@ -732,6 +732,7 @@ TEST_F(JournalCrashTest, BatchPastTheRecordLimitIsRefusedWhole) {
   for (long n = 500; n < 900; ++n) add(n);
   EXPECT_TRUE(commit_batch());
   EXPECT_EQ(RECORDS(INV_PROD_NO), 440u);
+  close_all();  // while the disk this test made still exists
 }
 
 // Files written before the journal existed: a bare marker left by a crash
