@@ -2,7 +2,9 @@
 // terminal they wait for a yes; without one they need --yes and otherwise
 // change nothing. `import --check` only reports.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "tools/backup.h"
@@ -14,12 +16,21 @@ namespace {
 class AskFirst : public testing::ToolWorld {
  public:
   AskFirst() { load(storage::CATEGORY, "CAT:CATEGORY\r\nBolts\r\nNuts\r\n"); }
-  // A CSV file on the real disk, as import reads it.
+  ~AskFirst() override {
+    for (const std::string& path : written_) std::remove(path.c_str());
+  }
+  // A CSV file on the real disk, as import reads it. Each test process
+  // names its own, since the tests run side by side.
   std::string csv(const std::string& text) {
-    std::string path = ::testing::TempDir() + "ask_first.csv";
+    std::string path = ::testing::TempDir() + "ask_first_" + std::to_string(::getpid()) + "_" +
+                       std::to_string(written_.size()) + ".csv";
     std::ofstream(path, std::ios::binary) << text;
+    written_.push_back(path);
     return path;
   }
+
+ private:
+  std::vector<std::string> written_;
 };
 
 TEST_F(AskFirst, ImportReplaceSaysWhatItReplacesAndWaitsForAYes) {
