@@ -14,6 +14,7 @@
 #include "tools/data_reader.h"
 #include "tools/dump.h"
 #include "tools/import_csv.h"
+#include "tools/journal_replay.h"
 #include "tools/script.h"
 
 namespace tools {
@@ -109,6 +110,12 @@ int find_text(const std::vector<std::string>& words, std::ostream& out, std::ost
     targets = {file};
   }
 
+  // A journal a crash left is finished first, so that the search sees every
+  // change that had returned.
+  if (std::string refusal = replay_journals(targets, err); !refusal.empty()) {
+    err << "invtool: " << refusal << "; nothing searched\n";
+    return 1;
+  }
   const storage::TextSearch wanted(text);
   std::vector<std::pair<const FileDef*, std::vector<Match>>> found;
   for (const FileDef* file : targets) {

@@ -62,6 +62,9 @@ TEST_F(CrashLeftJournal, EachReaderFirstReplaysTheJournal) {
       {{"report", "value", "--by", "category"},
        "Bolts                4              10                23.50\n"},
       {{"report", "low-stock", "--below", "10"}, "returned 4"},
+      {{"report", "reorder", "--below", "10"}, "returned 4"},
+      {{"find", "returned 4"}, "returned 4"},
+      {{"reorder", "4", "7"}, "product 4: reorder level 7"},  // on file only once replayed
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -98,6 +101,9 @@ TEST_F(CrashLeftJournal, ReadersRefuseWhereTheJournalCannotBeReplayed) {
                                                {"check"},
                                                {"report", "value", "--by", "vendor"},
                                                {"report", "low-stock", "--below", "1"},
+                                               {"report", "reorder", "--below", "1"},
+                                               {"find", "returned"},
+                                               {"reorder", "4"},
                                                {"backup", "DIR"}}) {
     SCOPED_TRACE(args[0]);
     Result r = invtool(args, &copy);

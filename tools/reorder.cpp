@@ -17,6 +17,7 @@
 #include "storage/reorder_levels.h"
 #include "tools/data_reader.h"
 #include "tools/dump.h"
+#include "tools/journal_replay.h"
 
 namespace tools {
 namespace {
@@ -96,6 +97,11 @@ int reorder_level(const std::vector<std::string>& words, std::ostream& out, std:
         << storage::kMaxReorderLevel << " (0 removes it)\n";
     return 2;
   }
+  const storage::FileDef* read[] = {&storage::INVENTRY};
+  if (std::string refusal = replay_journals(read, err); !refusal.empty()) {
+    err << "invtool: " << refusal << "\n";
+    return 1;
+  }
   bool on_file = false;
   std::string problem = each_live_record(storage::INVENTRY, [&](const uint8_t* record) {
     if (whole(storage::INV_PRODUCT_NO, record) == *product) on_file = true;
@@ -139,6 +145,11 @@ int reorder_report(const std::vector<std::string>& words, std::ostream& out, std
     }
   }
 
+  const storage::FileDef* read[] = {&storage::INVENTRY, &storage::VENDORS};
+  if (std::string refusal = replay_journals(read, err); !refusal.empty()) {
+    err << "invtool: " << refusal << "; nothing reported\n";
+    return 1;
+  }
   platform::Files& files = *platform::services().files;
   storage::ReorderLevels levels;
   std::string problem = storage::read_reorder_levels(files, levels);
