@@ -1,11 +1,13 @@
 #include "tools/import.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "platform/cp437.h"
+#include "platform/services.h"
 #include "storage/error_codes.h"
 #include "storage/field_storage.h"
 #include "storage/file_name.h"
@@ -15,6 +17,7 @@
 #include "storage/product_lookups.h"
 #include "storage/record.h"
 #include "storage/record_ops.h"
+#include "storage/reorder_levels.h"
 #include "storage/write_refusal.h"
 #include "tools/data_reader.h"
 #include "tools/import_batch.h"
@@ -60,13 +63,21 @@ std::string shown(const storage::FieldDef& field, const uint8_t* record) {
   return platform::cp437_to_utf8(s);
 }
 
-// Maps the header row to fields; an empty vector when it has problems.
+// Maps the header row to fields; an empty vector when it has problems. The
+// products' reorder-level column, which is no field of the record, maps to
+// null and its index goes to `level_column`.
 std::vector<const storage::FieldDef*> read_header(const std::vector<std::string>& names, int line,
                                                   const storage::FileDef& file,
-                                                  std::vector<Problem>& problems) {
+                                                  std::vector<Problem>& problems, int& level_column) {
   std::vector<const storage::FieldDef*> columns;
   for (size_t c = 0; c < names.size(); ++c) {
     std::string name = upper(names[c]);
+    if (file.id == storage::FileId::kInventory && name == kReorderLevelColumn) {
+      if (level_column >= 0) problems.push_back({line, static_cast<int>(c) + 1, names[c], "column repeated"});
+      level_column = static_cast<int>(c);
+      columns.push_back(nullptr);
+      continue;
+    }
     auto it = std::find_if(file.fields.begin(), file.fields.end(),
                            [&](const storage::FieldDef* f) { return f->name == name; });
     int column = static_cast<int>(c) + 1;
@@ -146,6 +157,7 @@ class Importer {
       return 1;
     }
     failure = check_keys(missing);
+    if (failure.empty()) failure = read_levels();
     if (failure.empty() && file_.id == storage::FileId::kInventory && !options_.allow_unknown)
       failure = check_lookups(out);
     if (!failure.empty()) {
@@ -185,6 +197,14 @@ class Importer {
       return 1;
     }
     out << batch_.size() - replaced << " added, " << replaced << " replaced\n";
+    if (level_column_ >= 0) {
+      failure = storage::write_reorder_levels(*platform::services().files, on_file_levels_);
+      if (!failure.empty()) {
+        err << "invtool: the records are imported, their reorder levels are not: " << failure << "\n";
+        return 1;
+      }
+      out << levels_.size() << (levels_.size() == 1 ? " reorder level" : " reorder levels") << " set\n";
+    }
     return 0;
   }
 
@@ -211,7 +231,7 @@ class Importer {
       problems_.push_back({1, 0, "", "no header row"});
       return;
     }
-    columns_ = read_header(cells, line, file_, problems_);
+    columns_ = read_header(cells, line, file_, problems_, level_column_);
     if (!error.empty()) problems_.push_back({line, 0, "", error});
     header_ok_ = problems_.empty();
     if (!header_ok_) return;
@@ -241,11 +261,46 @@ class Importer {
         continue;
       }
       for (size_t c = 0; c < cells.size(); ++c) {
+        if (static_cast<int>(c) == level_column_) continue;
         std::string reason = cell_to_field(cells[c], *columns_[c], record);
         if (!reason.empty())
           problems_.push_back({line, static_cast<int>(c) + 1, std::string(columns_[c]->name), reason});
       }
+      if (level_column_ >= 0) read_level(cells[static_cast<size_t>(level_column_)], line, record);
     }
+  }
+
+  // A row's reorder level: blank leaves the product's level as it is, 0
+  // removes it. A level needs the row's product number.
+  void read_level(const std::string& cell, int line, const uint8_t* record) {
+    if (cell.empty()) return;
+    const int column = level_column_ + 1;
+    int64_t level = -1;
+    auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), level);
+    if (ec != std::errc() || end != cell.data() + cell.size() || !storage::valid_level(level)) {
+      problems_.push_back({line, column, std::string(kReorderLevelColumn),
+                           "a reorder level is a whole number from 0 to " +
+                               std::to_string(storage::kMaxReorderLevel) + " (0 removes it)"});
+      return;
+    }
+    static_assert(storage::INV_PRODUCT_NO.decimals == 0);
+    const int64_t product = storage::unpack_decimal_scaled(record + storage::INV_PRODUCT_NO.offset,
+                                                           storage::INV_PRODUCT_NO.digits, 0);
+    if (!storage::valid_product(product)) {
+      problems_.push_back(
+          {line, column, std::string(kReorderLevelColumn), "a reorder level needs a product number"});
+      return;
+    }
+    levels_.emplace_back(static_cast<int32_t>(product), static_cast<int32_t>(level));
+  }
+
+  // The rows' reorder levels over those on file; REORDER.LVL is read (and a
+  // damaged one refused) before any record is written.
+  std::string read_levels() {
+    if (level_column_ < 0) return {};
+    std::string problem = storage::read_reorder_levels(*platform::services().files, on_file_levels_);
+    for (const auto& [product, level] : levels_) on_file_levels_.set(product, level);
+    return problem;
   }
 
   int column_of(const storage::FieldDef& field) const {
@@ -341,6 +396,9 @@ class Importer {
   ImportBatch batch_;
   std::vector<Problem> problems_;
   std::vector<std::string> added_names_, replaced_names_;  // the first few, for the account
+  int level_column_ = -1;                                  // the REORDER_LEVEL column, -1 none
+  std::vector<std::pair<int32_t, int32_t>> levels_;        // product, level: the rows'
+  storage::ReorderLevels on_file_levels_;                  // as they will be written
 };
 
 void quiet_halt(const storage::ProgramHalt&) {}

@@ -24,15 +24,25 @@
 // what it will add and replace and asks (tools/consent.h). --check stops
 // after the checks and that account, writing nothing. A missing data file is
 // created (empty) before the rows are written.
+//
+// An INVENTRY import may also have a REORDER_LEVEL column: each row's
+// product gets that reorder level (storage/reorder_levels.h; 0 removes it,
+// a blank cell leaves it as it is). REORDER.LVL is read before anything is
+// written (a damaged one refuses the import) and written once the records
+// are in.
 
 #include <istream>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "storage/catalogue.h"
 #include "tools/consent.h"
 
 namespace tools {
+
+// The header of the column of products' reorder levels.
+inline constexpr std::string_view kReorderLevelColumn = "REORDER_LEVEL";
 
 struct ImportOptions {
   bool replace = false;

@@ -28,10 +28,6 @@ class ReorderWorld : public testing::ToolWorld {
          "14,spring,-2,\r\n"
          "15,gear,1,Böhm GmbH\r\n");
   }
-  struct Result {
-    int status;
-    std::string out, err;
-  };
   Result reorder(const std::vector<std::string>& words) {
     std::ostringstream out, err;
     int status = reorder_level(words, out, err);
@@ -65,6 +61,48 @@ TEST_F(ReorderWorld, ReorderSetsShowsAndRemovesALevel) {
   for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
            {}, {"x", "5"}, {"12", "-1"}, {"12", "10000000"}, {"0", "5"}, {"12", "5", "6"}})
     EXPECT_EQ(reorder(bad).status, 2) << ::testing::PrintToString(bad);
+}
+
+// The third way: a REORDER_LEVEL column of a product import, beside new
+// and replaced records. A blank cell keeps a level, 0 removes it; a bad
+// level refuses the whole import; a damaged REORDER.LVL is refused before a
+// record is written.
+TEST_F(ReorderWorld, ImportSetsLevelsFromItsColumn) {
+  ASSERT_EQ(reorder({"11", "9"}).status, 0);
+  ASSERT_EQ(reorder({"12", "4"}).status, 0);
+  const std::string csv =
+      "INV:PRODUCT_NO,reorder_level,INV:PROD_DESC1\r\n"
+      "10,25,hex bolt\r\n"
+      "11,,carriage bolt\r\n"
+      "12,0,nut\r\n"
+      "16,8,new clamp\r\n";
+  Result r =
+      import(storage::INVENTRY, csv, {.replace = true, .allow_unknown = true, .consent = {.yes = true}});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("1 added, 3 replaced\n3 reorder levels set\n"), std::string::npos) << r.out;
+  storage::ReorderLevels levels;
+  ASSERT_EQ(storage::read_reorder_levels(files, levels), "");
+  EXPECT_EQ(levels.entries(), (std::vector<storage::ReorderEntry>{{10, 25}, {11, 9}, {16, 8}}));
+  EXPECT_EQ(reorder({"16"}).out, "product 16: reorder level 8\n");
+
+  const std::string before = dump(storage::INVENTRY);
+  r = import(storage::INVENTRY, "INV:PRODUCT_NO,REORDER_LEVEL\r\n17,3\r\n18,-1\r\n,4\r\n",
+             {.allow_unknown = true});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "line 3, column 2 (REORDER_LEVEL): a reorder level is a whole number from 0 to 9999999 "
+            "(0 removes it)\n"
+            "line 4, column 2 (REORDER_LEVEL): a reorder level needs a product number\n");
+  EXPECT_EQ(dump(storage::INVENTRY), before);
+
+  std::vector<uint8_t>& on_disk = files.bytes(files.full_path("REORDER.LVL"));
+  on_disk.back() ^= 1;
+  const std::vector<uint8_t> damaged = on_disk;
+  r = import(storage::INVENTRY, "INV:PRODUCT_NO,REORDER_LEVEL\r\n17,3\r\n", {.allow_unknown = true});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("REORDER.LVL"), std::string::npos) << r.err;
+  EXPECT_EQ(dump(storage::INVENTRY), before);
+  EXPECT_EQ(files.bytes(files.full_path("REORDER.LVL")), damaged);
 }
 
 // What to order from whom, computed by hand: level minus quantity on hand,
