@@ -14,6 +14,7 @@
 
 #include "browse/browse_test_world.h"
 #include "browse/procedures.h"
+#include "browse/table_test_cases.h"
 #include "screen/key_codes.h"
 
 namespace browse {
@@ -22,72 +23,7 @@ namespace {
 namespace k = screen::keys;
 using namespace storage;
 
-// Where a table stands on the screen (1-based screen positions).
-struct TableCase {
-  const char* name;
-  void (*procedure)();
-  const FileDef* file;
-  int page_rows;
-  int list_top;    // screen row of the first list row
-  int bar_column;  // screen column of the bar's first cell
-  int bar_width;
-  int message_row;  // screen row of the separator above the legend
-  int box_left;     // screen column of the box's left side
-  int box_columns;
-  uint8_t bar_colour;
-  bool numeric;                            // the key is the product number
-  std::function<void(Record&, int)> fill;  // record i of 30
-};
-
-constexpr uint8_t kBlueBar = 0x71;
-constexpr uint8_t kRedBar = 0x74;
-
-// The string key values: K00, K03, ... K87.
-std::string value(int i) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "K%02d", 3 * i);
-  return buf;
-}
-
-const std::vector<TableCase>& tables() {
-  static const std::vector<TableCase> v = {
-      {"INV_PROD_NO", INV_PROD_NO, &INVENTRY, 8, 12, 6, 65, 20, 4, 70, kBlueBar, true,
-       [](Record& r, int i) {
-         r.set_decimal(INV_PRODUCT_NO, 10 * (i + 1));
-         r.set_string(INV_PROD_DESC1, value(i));
-       }},
-      {"INV_PROD_DES", INV_PROD_DES, &INVENTRY, 8, 11, 3, 71, 19, 2, 75, kBlueBar, false,
-       [](Record& r, int i) {
-         r.set_decimal(INV_PRODUCT_NO, i + 1);
-         r.set_string(INV_PROD_DESC1, value(i));
-       }},
-      {"INV_CATEGORY", INV_CATEGORY, &INVENTRY, 14, 9, 2, 78, 23, 1, 80, kBlueBar, false,
-       [](Record& r, int i) {
-         r.set_decimal(INV_PRODUCT_NO, i + 1);
-         r.set_string(storage::INV_CATEGORY, value(i));
-       }},
-      {"INV_LOCATION", INV_LOCATION, &INVENTRY, 8, 11, 4, 68, 19, 3, 72, kBlueBar, false,
-       [](Record& r, int i) {
-         r.set_decimal(INV_PRODUCT_NO, i + 1);
-         r.set_string(storage::INV_LOCATION, value(i));
-       }},
-      {"LOC_DISPLAY", LOC_DISPLAY, &LOCATION, 10, 6, 48, 22, 16, 45, 28, kRedBar, false,
-       [](Record& r, int i) { r.set_string(LOC_LOCATION, value(i)); }},
-      {"CAT_DISPLAY", CAT_DISPLAY, &CATEGORY, 11, 5, 53, 12, 16, 46, 27, kRedBar, false,
-       [](Record& r, int i) { r.set_string(CAT_CATEGORY, value(i)); }},
-      {"VEND_DISPLAY", VEND_DISPLAY, &VENDORS, 8, 11, 7, 63, 19, 5, 67, kBlueBar, false,
-       [](Record& r, int i) { r.set_string(VEN_VENDOR_NAME, value(i)); }},
-      {"DISPLAY_CONT", DISPLAY_CONT, &VENDORS, 9, 10, 6, 67, 19, 3, 74, kBlueBar, false,
-       [](Record& r, int i) {
-         r.set_string(VEN_VENDOR_NAME, "V" + value(i));
-         r.set_string(VEN_VENDOR_LAST, value(i));
-         r.set_string(VEN_VENDOR_FIRST, "ANN");
-       }},
-      {"VEND_SHOW", VEND_SHOW, &VENDORS, 9, 7, 47, 22, 16, 43, 30, kRedBar, false,
-       [](Record& r, int i) { r.set_string(VEN_VENDOR_NAME, value(i)); }},
-  };
-  return v;
-}
+using namespace table_cases;
 
 // Counts the records read from the data files (reads of at least a record,
 // past the header; not the short reads of a slot's status) and every read
