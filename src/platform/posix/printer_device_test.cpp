@@ -8,36 +8,15 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "platform/posix/scratch_directory_world.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-class PrinterDevice : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/printer_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-  static std::string read(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  static void write(const std::string& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-  }
-
-  fs::path dir_;
-};
+using PrinterDevice = testing::ScratchDirectory;
 
 TEST_F(PrinterDevice, FilesAreAppendedToAndTheDefaultIsPrinterTxtInTheDataDirectory) {
   for (bool by_default : {true, false}) {

@@ -11,6 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/posix/printer_device.h"
+#include "platform/posix/scratch_directory_world.h"
 #include "platform/services.h"
 
 namespace platform {
@@ -18,22 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PrinterDirectory : public ::testing::Test {
+class PrinterDirectory : public testing::ScratchDirectory {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/printer_dir_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-  static std::string read(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
   std::set<std::string> names() const {
     std::set<std::string> n;
     for (const auto& e : fs::directory_iterator(dir_)) n.insert(e.path().filename().string());
@@ -52,7 +39,6 @@ class PrinterDirectory : public ::testing::Test {
 
   FixedClock clock_{DateTime{2026, 12, 14, 15, 30, 59, 99}};
   ServicesScope services_{{.clock = &clock_}};
-  fs::path dir_;
 };
 
 TEST_F(PrinterDirectory, EachReportGetsANewFileNamedByTheReportAndTheTime) {
