@@ -14,7 +14,6 @@
 namespace tools {
 namespace {
 
-namespace k = screen::keys;
 using namespace storage;
 
 class TypedDate : public browse::testing_world::BrowseWorld {
@@ -31,20 +30,7 @@ class TypedDate : public browse::testing_world::BrowseWorld {
     CLEAR(INVENTRY);
     GET(INVENTRY, 0);
     globals().ACTION = Action::kAdd;
-    keyboard.type("7");
-    keyboard.add({k::kEnter});
-    keyboard.type("TOOLS");
-    keyboard.add({k::kEnter, k::kEnter});
-    keyboard.type("SAW");
-    keyboard.add({k::kEnter, k::kEnter, k::kEnter});
-    keyboard.type("3");
-    keyboard.add({k::kEnter, k::kEnter});
-    keyboard.type("ACME");
-    keyboard.add({k::kEnter});
-    keyboard.type("A1");
-    keyboard.add({k::kEnter});
-    keyboard.type(date);
-    keyboard.add({k::kEnter});
+    type_product("7", "", date);
     EXPECT_EQ(run(browse::INV_UPDATE, {}), End::kReturned);
     EXPECT_EQ(globals().ACTION, Action::kNone);
     std::ostringstream csv;

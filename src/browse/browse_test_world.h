@@ -12,6 +12,7 @@
 #include "browse/browse_state.h"
 #include "platform/screen_dump.h"
 #include "platform/test_world.h"
+#include "screen/key_codes.h"
 #include "screen/screen_model.h"
 #include "storage/engine_state.h"
 #include "storage/globals.h"
@@ -46,6 +47,30 @@ class BrowseWorld : public ::testing::Test, public platform::TestWorld {
   }
   void add_text(const storage::FieldDef& field, const std::string& text) {
     add(storage::file_def(field.file), [&](storage::Record& r) { r.set_string(field, text); });
+  }
+
+  // Queues the keys that type a product into the inventory form, opened to
+  // add: number, category TOOLS, description SAW, quantity 3, price,
+  // vendor ACME, location A1 and date as given (the lookup values must be
+  // on file; an empty price keeps the field as it is).
+  void type_product(const std::string& number, const std::string& price, const std::string& date) {
+    namespace k = screen::keys;
+    keyboard.type(number);
+    keyboard.add({k::kEnter});
+    keyboard.type("TOOLS");
+    keyboard.add({k::kEnter, k::kEnter});
+    keyboard.type("SAW");
+    keyboard.add({k::kEnter, k::kEnter, k::kEnter});
+    keyboard.type("3");
+    keyboard.add({k::kEnter});
+    keyboard.type(price);
+    keyboard.add({k::kEnter});
+    keyboard.type("ACME");
+    keyboard.add({k::kEnter});
+    keyboard.type("A1");
+    keyboard.add({k::kEnter});
+    keyboard.type(date);
+    keyboard.add({k::kEnter});
   }
 
   // How a run of a procedure ended.

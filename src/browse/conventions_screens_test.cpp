@@ -17,7 +17,6 @@
 namespace browse {
 namespace {
 
-namespace k = screen::keys;
 using namespace storage;
 
 class ConventionsScreens : public testing_world::BrowseWorld {
@@ -44,26 +43,11 @@ class ConventionsScreens : public testing_world::BrowseWorld {
   }
 
   // Adds product 7 through the form: quantity 3, price and date as typed.
-  void type_product(const std::string& price, const std::string& date) {
+  void add_product(const std::string& price, const std::string& date) {
     CLEAR(INVENTRY);
     GET(INVENTRY, 0);
     globals().ACTION = Action::kAdd;
-    keyboard.type("7");
-    keyboard.add({k::kEnter});
-    keyboard.type("TOOLS");
-    keyboard.add({k::kEnter, k::kEnter});
-    keyboard.type("SAW");
-    keyboard.add({k::kEnter, k::kEnter, k::kEnter});
-    keyboard.type("3");
-    keyboard.add({k::kEnter});
-    keyboard.type(price);
-    keyboard.add({k::kEnter});
-    keyboard.type("ACME");
-    keyboard.add({k::kEnter});
-    keyboard.type("A1");
-    keyboard.add({k::kEnter});
-    keyboard.type(date);
-    keyboard.add({k::kEnter});
+    type_product("7", price, date);
     ASSERT_EQ(run(INV_UPDATE, {}), End::kReturned);
     ASSERT_EQ(globals().ACTION, Action::kNone);
   }
@@ -73,7 +57,7 @@ class ConventionsScreens : public testing_world::BrowseWorld {
 };
 
 TEST_F(ConventionsScreens, FormTakesAndShowsTheConventions) {
-  type_product("1234,5", "14/12/26");
+  add_product("1234,5", "14/12/26");
   ASSERT_EQ(GET(INVENTRY, 1), 0);
   EXPECT_EQ(buffer(INVENTRY).get_decimal(INV_PURCH_PRICE), 1234.5);
   EXPECT_EQ(buffer(INVENTRY).get_long(INV_DATE_PURCH), day_number(2026, 12, 14));
@@ -92,27 +76,14 @@ TEST_F(ConventionsScreens, FormTakesAndShowsTheConventions) {
   CLEAR(INVENTRY);
   GET(INVENTRY, 0);
   globals().ACTION = Action::kAdd;
-  keyboard.type("8");
-  keyboard.add({k::kEnter});
-  keyboard.type("TOOLS");
-  keyboard.add({k::kEnter, k::kEnter});
-  keyboard.type("SAW");
-  keyboard.add({k::kEnter, k::kEnter, k::kEnter});
-  keyboard.type("3");
-  keyboard.add({k::kEnter, k::kEnter});
-  keyboard.type("ACME");
-  keyboard.add({k::kEnter});
-  keyboard.type("A1");
-  keyboard.add({k::kEnter});
-  keyboard.type("31/2/26");
-  keyboard.add({k::kEnter});
+  type_product("8", "", "31/2/26");
   EXPECT_EQ(run(INV_UPDATE, {}), End::kScriptEnded);
   EXPECT_EQ(beeps(), before + 1);
   EXPECT_EQ(RECORDS(storage::INV_PROD_NO), 0u);
 }
 
 TEST_F(ConventionsScreens, TablesShowTheConventions) {
-  type_product("1234,5", "5/1/26");
+  add_product("1234,5", "5/1/26");
   // INV_PROD_DES: the row from screen row 11; quantity at column 37, price
   // at 46, extended price (3 x 1234.50) at 59.
   EXPECT_EQ(run(INV_PROD_DES, {}), End::kScriptEnded);
