@@ -31,6 +31,21 @@ TEST(Crc32c, KnownValues) {
   EXPECT_EQ(crc32c("", 0), 0u);
   const std::string text(1000, 'x');
   EXPECT_EQ(crc32c(text.data() + 7, 993, crc32c(text.data(), 7)), crc32c(text.data(), 1000));
+  // Against the polynomial bit by bit, at every alignment and every length
+  // of the eight-byte steps' tail.
+  auto bitwise = [](const uint8_t* p, size_t n) {
+    uint32_t c = ~0u;
+    for (size_t i = 0; i < n; ++i) {
+      c ^= p[i];
+      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ ((c & 1) ? 0x82F63B78u : 0);
+    }
+    return ~c;
+  };
+  std::vector<uint8_t> bytes(300);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 131 + 17);
+  for (size_t from = 0; from < 9; ++from)
+    for (size_t n : {0, 1, 7, 8, 9, 63, 64, 65, 250})
+      EXPECT_EQ(crc32c(bytes.data() + from, n), bitwise(bytes.data() + from, n)) << from << " " << n;
 }
 
 // ---- the format read back ----
