@@ -2,7 +2,7 @@
 // no undefined arithmetic (the sanitizers watch), a finite number, a date
 // that is 0 or formats back without the empty template, and a text that is
 // never wider than its picture. A number read from a picture's own text
-// shows the same again.
+// shows the same again, unless it overflows the picture (asterisks).
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -33,9 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (read_text(text, picture).size() > picture.width) __builtin_trap();
     switch (picture.kind) {
       case PictureKind::kNumeric: {
-        // The shown text of what was read reads back as the same number.
+        // The shown text of what was read reads back as the same number,
+        // unless the number has no room in the picture (a negative one needs
+        // a cell for its sign): it then shows asterisks only, which read as
+        // nothing.
         std::string shown = format_number(value, picture);
         if (shown.size() != picture.width) __builtin_trap();
+        if (shown.find_first_not_of('*') == std::string::npos) break;
         if (format_number(read_number(shown, picture), picture) != shown) __builtin_trap();
         break;
       }
