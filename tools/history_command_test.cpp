@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -89,6 +90,22 @@ TEST_F(HistoryCommandTest, ListsAProductsChangesFieldByFieldWithFilters) {
     EXPECT_EQ(r.status, 0) << c.words[1] << r.err;
     EXPECT_EQ(r.out, c.out) << c.words.size();
   }
+  // Product 11 deleted, its record taken by product 12: each product's
+  // history is its own.
+  storage::set_history_user("carl");
+  const Result swap =
+      invtool({"exec", "-"}, nullptr,
+              "CLEAR INVENTRY\nASSIGN INV:PRODUCT_NO 11\nGET INVENTRY INV:PROD_NO\nDELETE INVENTRY\n"
+              "CLEAR INVENTRY\nASSIGN INV:PRODUCT_NO 12\nADD INVENTRY\n");
+  ASSERT_EQ(swap.status, 0) << swap.out << swap.err;
+  const Result eleven = invtool({"history", "--product", "11"});
+  EXPECT_EQ(eleven.out.substr(0, 2), "2 ") << eleven.out;
+  EXPECT_NE(eleven.out.find("\n6  2024-03-07 14:07:09  carl  inventory  DELETE 2  INV:PRODUCT_NO 11, "),
+            std::string::npos)
+      << eleven.out;
+  EXPECT_EQ(std::count(eleven.out.begin(), eleven.out.end(), '\n'), 3) << eleven.out;
+  EXPECT_EQ(invtool({"history", "--product", "12"}).out,
+            "7  2024-03-07 14:07:09  carl  inventory  ADD 2  INV:PRODUCT_NO 12\n");
   const Result all = invtool({"history"});
   EXPECT_NE(all.out.find("4  2024-03-06 14:07:09  bob  inventory  PUT 2  INV:QUANTITY 5 -> 4\n"),
             std::string::npos)
@@ -107,14 +124,16 @@ TEST_F(HistoryCommandTest, ListsAProductsChangesFieldByFieldWithFilters) {
 TEST_F(HistoryCommandTest, PruneKeepsNumbersAndNewEntriesGoOn) {
   g_now += 86400;
   set_quantity(10, "7", "bob");
+  set_quantity(10, "8", "bob");
   const Result pruned = invtool({"history", "--prune-before", "2024-03-06"});
   EXPECT_EQ(pruned.status, 0) << pruned.err;
   EXPECT_EQ(pruned.out, "2 entries removed\n");
-  set_quantity(10, "8", "bob");
+  set_quantity(10, "9", "bob");
   const Result r = invtool({"history", "--product", "10"});
   EXPECT_EQ(r.out,
             "3  2024-03-06 14:07:09  bob  inventory  PUT 1  INV:QUANTITY 3 -> 7\n"
-            "4  2024-03-06 14:07:09  bob  inventory  PUT 1  INV:QUANTITY 7 -> 8\n");
+            "4  2024-03-06 14:07:09  bob  inventory  PUT 1  INV:QUANTITY 7 -> 8\n"
+            "5  2024-03-06 14:07:09  bob  inventory  PUT 1  INV:QUANTITY 8 -> 9\n");
   // The pruned history is in order: check says nothing of it.
   const Result check = invtool({"check"});
   EXPECT_EQ(check.status, 0) << check.out;
