@@ -159,5 +159,18 @@ TEST_F(HistoryCommandTest, NoHistoryWritesNoneAndCheckWarnsOfTheDifference) {
       << check.out;
 }
 
+
+TEST_F(HistoryCommandTest, ABulkImportIsOneEntryNamingItsRecords) {
+  const Result r = import(storage::INVENTRY,
+                          "INV:PRODUCT_NO,INV:PROD_DESC1\r\n"
+                          "20,a\r\n21,b\r\n22,c\r\n",
+                          {.allow_unknown = true, .bulk_rows = 2});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(invtool({"history", "--product", "21"}).out,
+            "3  2024-03-05 14:07:09  anna  invtool import  ADD 3-5 (3 records imported at once)\n");
+  const Result check = invtool({"check"});
+  EXPECT_EQ(check.out.find(".HST"), std::string::npos) << check.out;
+}
+
 }  // namespace
 }  // namespace tools
