@@ -82,7 +82,7 @@ TEST_F(HistoryTest, EveryChangeAppendsOneEntryReadBackPerRecord) {
 TEST_F(HistoryTest, AJournalLeftBehindReplaysWithOrWithoutHistoryRanges) {
   const struct {
     bool history;          // when the change was made (off: a journal as earlier versions wrote)
-    bool history_removed;  // the history files deleted before the next start
+    bool history_removed;  // the history files deleted before the next start (allowed)
   } cases[] = {{false, false}, {true, false}, {true, true}};
   for (const auto& c : cases) {
     const std::string what = std::to_string(c.history) + std::to_string(c.history_removed);
@@ -94,7 +94,9 @@ TEST_F(HistoryTest, AJournalLeftBehindReplaysWithOrWithoutHistoryRanges) {
     ASSERT_EQ(OPEN(LOCATION), 0);
     set_journal_limit(1 << 20);
     add_location("A");
-    engine() = Engine{};  // the program dies: its change is in the journal alone
+    checkpoint_all();
+    add_location("B");
+    engine() = Engine{};  // the program dies: its last change is in the journal alone
     files_.crash();
     if (c.history_removed) {
       files_.remove("/mem/LOCATION.HST");
@@ -103,9 +105,12 @@ TEST_F(HistoryTest, AJournalLeftBehindReplaysWithOrWithoutHistoryRanges) {
     set_history_enabled(true);
     ASSERT_EQ(OPEN(LOCATION), 0) << what;
     EXPECT_EQ(GET(LOCATION, 1), 0) << what;
+    EXPECT_EQ(GET(LOCATION, 2), 0) << what;
+    // A history deleted meanwhile takes nothing from the journal and starts
+    // afresh with the next change.
     const std::vector<HistoryEntry> all = entries();
-    ASSERT_EQ(all.size(), c.history ? 1u : 0u) << what;
-    add_location("B");
+    ASSERT_EQ(all.size(), c.history && !c.history_removed ? 2u : 0u) << what;
+    add_location("C");
     ASSERT_EQ(entries().size(), all.size() + 1) << what;
     EXPECT_EQ(entries().back().sequence, all.size() + 1) << what;
     reset_engine();
