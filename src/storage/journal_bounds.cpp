@@ -4,19 +4,26 @@
 #include <cstring>
 
 #include "storage/data_file.h"
+#include "storage/history_log.h"
 #include "storage/key_node.h"
 
 namespace storage {
 
 JournalBounds::JournalBounds(const FileDef& def, const std::vector<platform::File*>& files)
-    : def_(def), kept_(def.keys.size() + 1) {
+    : def_(def), kept_(history_index_slot(def) + 1u) {
   for (size_t i = 0; i < kept_.size(); ++i) {
     platform::File* f = i < files.size() ? files[i] : nullptr;
-    if (!f) continue;
+    const bool history = i > def.keys.size();
     Target& t = kept_[i];
-    t.present = true;
+    // A history file has no header a record could leave invalid (its
+    // readers check every entry). One that is missing (deleted: it may be)
+    // takes nothing from the journal, which is replayed without it.
+    t.present = f || history;
+    t.skipped = !f && history;
+    if (!f) continue;
     t.reach = f->size(error_);
     if (error_) return;
+    if (history) continue;
     t.head.assign(i == 0 ? data_offset(def) : kKeyHeaderSize, 0);
     const platform::IoResult r = f->read_at(0, t.head.data(), t.head.size());
     if ((error_ = r.error)) return;
@@ -55,7 +62,7 @@ bool JournalBounds::end_record() {
   for (size_t i = 0; i < trial_.size(); ++i) {
     const Written& w = written_[i];
     Target& t = trial_[i];
-    if (w.bytes == 0) continue;
+    if (w.bytes == 0 || t.skipped) continue;
     if (w.end > kept_[i].reach + w.bytes) return false;
     t.reach = std::max(t.reach, w.end);
   }

@@ -12,6 +12,9 @@
 //     counts that fit, slots that fit the length); a key file's header must
 //     still fit its key (entry size, M, flags, components) with root, last
 //     leaf and levels inside the pages the file holds.
+// The history file and its index (history_log.h) follow the key files; the
+// same growth bound holds for them, except for one that is missing: its
+// ranges are not written (the history may be deleted; it starts afresh).
 // Any of these makes the journal untrusted: the start-up then repairs the
 // header from the slots and rebuilds the keys, and nothing of the journal is
 // written.
@@ -42,6 +45,7 @@ class JournalBounds : public JournalCheck {
  private:
   struct Target {
     bool present = false;
+    bool skipped = false;       // a missing history file: its ranges are not written
     uint64_t reach = 0;         // the file's length as the records so far leave it
     std::vector<uint8_t> head;  // its header region as they leave it
   };
