@@ -10,6 +10,7 @@
 #include "storage/file_name.h"
 #include "storage/globals.h"
 #include "storage/halt.h"
+#include "storage/history.h"
 #include "storage/journal.h"
 #include "storage/journal_bounds.h"
 #include "storage/record_ops.h"
@@ -151,13 +152,21 @@ ErrorCode recover(const FileDef& def, DataFile& data, ChangeRecord& record, std:
   if (!journal) return kRebuildKeys;
   // The key files as they are; a missing one must not be written to.
   int error = 0;
-  std::vector<std::unique_ptr<platform::File>> keys(def.keys.size() + 1);
-  std::vector<platform::File*> targets(def.keys.size() + 1, nullptr);
+  const size_t files_in_set = history_index_slot(def) + 1u;
+  std::vector<std::unique_ptr<platform::File>> keys(files_in_set);
+  std::vector<platform::File*> targets(files_in_set, nullptr);
   targets[0] = record.inner(0);
   for (size_t k = 1; k <= def.keys.size(); ++k) {
     keys[k] =
         files().open(key_file_name(data.path(), static_cast<int>(k)), platform::Access::kReadWrite, error);
     targets[k] = keys[k].get();
+  }
+  // The history files as they are; one that is missing starts empty when a
+  // record names it (journals of earlier versions name neither).
+  const std::string history[2] = {history_path(data.path()), history_index_path(data.path())};
+  for (size_t h = 0; h < 2; ++h) {
+    keys[history_log_slot(def) + h] = files().open(history[h], platform::Access::kReadWrite, error);
+    targets[history_log_slot(def) + h] = keys[history_log_slot(def) + h].get();
   }
   JournalBounds bounds(def, targets);
   if (bounds.error()) return kRebuildKeys;
@@ -165,8 +174,16 @@ ErrorCode recover(const FileDef& def, DataFile& data, ChangeRecord& record, std:
   if (error || !contents.trusted) return kRebuildKeys;
 
   if (contents.records != 0) {
-    for (platform::File* f : targets)
-      if (!f) return kRebuildKeys;
+    for (size_t i = 0; i <= def.keys.size(); ++i)
+      if (!targets[i]) return kRebuildKeys;
+    for (size_t h = 0; h < 2; ++h) {
+      if (targets[history_log_slot(def) + h] || !bounds.writes(history_log_slot(def) + h)) continue;
+      auto& made = keys[history_log_slot(def) + h];
+      made = files().open(history[h], platform::Access::kCreate, error);
+      if (!made) halt_io(history[h], as_os_error(error));
+      if (int e = files().sync_directory(history[h])) halt_io(history[h], as_os_error(e));
+      targets[history_log_slot(def) + h] = made.get();
+    }
     bool failed = false;
     platform::RetryRewrite note_failure([&failed] {
       failed = true;
@@ -181,7 +198,8 @@ ErrorCode recover(const FileDef& def, DataFile& data, ChangeRecord& record, std:
                                  });
     if (e) halt_io(journal->path(), as_os_error(e));
     for (platform::File* f : targets)
-      if (int flushed = f->flush()) halt_io(f->path(), as_os_error(flushed));
+      if (f)
+        if (int flushed = f->flush()) halt_io(f->path(), as_os_error(flushed));
     data.reload_header(stop_text);
     if (failed) {
       start_journal(*journal, contents.header.generation + 1, kJournalRekey, false);
@@ -417,6 +435,7 @@ bool checkpoint(OpenFile& of, bool stop) {
     if (int e = of.data->try_flush()) return fail(of.data->path(), e);
     for (auto& kf : of.keys)
       if (int e = kf->try_flush()) return fail(kf->path(), e);
+    if (int e = flush_history(of, failed_path)) return fail(failed_path, e);
   }
   // The files hold every record: empty the journal by raising its
   // generation in the header (one write within a sector), which leaves its

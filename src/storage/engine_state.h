@@ -47,6 +47,7 @@
 #include "storage/catalogue.h"
 #include "storage/change_record.h"
 #include "storage/data_file.h"
+#include "storage/history_log.h"
 #include "storage/journal.h"
 #include "storage/key_file.h"
 #include "storage/key_image.h"
@@ -82,6 +83,7 @@ struct OpenFile {
   // The writes of the change (or batch) in progress, held back until the
   // journal has them.
   std::unique_ptr<ChangeRecord> change = std::make_unique<ChangeRecord>();
+  HistoryFiles history;  // open from the first change with the history on
   JournalState journal_state = JournalState::kNone;
   std::unique_ptr<platform::File> journal;  // open unless journal_state is kNone
   uint64_t journal_generation = 1;          // the journal header's

@@ -8,6 +8,7 @@
 #include "storage/engine_support.h"
 #include "storage/error_codes.h"
 #include "storage/file_name.h"
+#include "storage/history_log.h"
 #include "storage/key_rebuild.h"
 #include "storage/record_ops.h"
 
@@ -157,6 +158,8 @@ int CREATE(const FileDef& file) {
       auto probe = files().open(path, platform::Access::kReadWriteDenyWrite, error);
       if (!probe && error == platform::kSharingViolation) return kSharingViolation;
     }
+    // The records of the new file start fresh histories.
+    set_history_aside(path);
     write_marker(path);
     const platform::OsError refused = create_data_file(file, path, [&](const KeyDef& key) {
       if (KeyFile::create(key_file_name(path, key.number), key) != platform::kOk)

@@ -4,19 +4,24 @@
 #include <cstring>
 
 #include "storage/data_file.h"
+#include "storage/history_log.h"
 #include "storage/key_node.h"
 
 namespace storage {
 
 JournalBounds::JournalBounds(const FileDef& def, const std::vector<platform::File*>& files)
-    : def_(def), kept_(def.keys.size() + 1) {
+    : def_(def), kept_(history_index_slot(def) + 1u), wrote_(kept_.size(), false) {
   for (size_t i = 0; i < kept_.size(); ++i) {
     platform::File* f = i < files.size() ? files[i] : nullptr;
-    if (!f) continue;
+    const bool history = i > def.keys.size();
     Target& t = kept_[i];
-    t.present = true;
+    // A history file only grows: a missing one is an empty one, and it has
+    // no header a record could leave invalid (its readers check every entry).
+    t.present = f || history;
+    if (!f) continue;
     t.reach = f->size(error_);
     if (error_) return;
+    if (history) continue;
     t.head.assign(i == 0 ? data_offset(def) : kKeyHeaderSize, 0);
     const platform::IoResult r = f->read_at(0, t.head.data(), t.head.size());
     if ((error_ = r.error)) return;
@@ -67,6 +72,7 @@ bool JournalBounds::end_record() {
       return false;
   }
   kept_ = trial_;
+  for (size_t i = 0; i < written_.size(); ++i) wrote_[i] = wrote_[i] || written_[i].bytes != 0;
   return true;
 }
 

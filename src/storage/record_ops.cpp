@@ -6,6 +6,7 @@
 #include "storage/engine_support.h"
 #include "storage/error_codes.h"
 #include "storage/globals.h"
+#include "storage/history_log.h"
 
 namespace storage {
 namespace {
@@ -326,6 +327,7 @@ int ADD(const FileDef& file) {
   Change change(of);
   const uint32_t n = of.data->add_record(rec);
   of.data->write_header();
+  log_change(of, HistoryOp::kAdd, n, {}, rec.bytes());
   for (size_t k = 0; k < images.size(); ++k) of.keys[k]->insert(images[k], n);
   of.kept = std::move(images);
   of.current = n;
@@ -354,6 +356,11 @@ int PUT(const FileDef& file) {
 
   mark_changing(of);
   Change change(of);
+  if (history_enabled()) {
+    Record old(file);
+    of.data->read_slot(of.current, old);
+    log_change(of, HistoryOp::kPut, of.current, old.bytes(), rec.bytes());
+  }
   prefix.status |= kSlotChanged;
   of.data->write_slot(of.current, prefix, rec);
   of.data->write_header();
@@ -384,6 +391,11 @@ int DELETE(const FileDef& file) {
 
   mark_changing(of);
   Change change(of);
+  if (history_enabled()) {
+    Record old(file);
+    of.data->read_slot(of.current, old);
+    log_change(of, HistoryOp::kDelete, of.current, old.bytes(), {});
+  }
   of.data->free_slot(of.current);
   of.data->write_header();
   for (size_t k = 0; k < of.keys.size(); ++k) of.keys[k]->erase(of.kept[k], of.current);

@@ -1,0 +1,219 @@
+// Appending history entries within a change (history_log.h).
+#include "storage/history_log.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/services.h"
+#include "storage/engine_support.h"
+#include "storage/history_format.h"
+#include "storage/history_run.h"
+
+namespace storage {
+namespace {
+
+platform::Files& files() { return *platform::services().files; }
+
+// Opens `path` for reading and writing, creating it when missing (its
+// directory entry then synced, so that a journal record naming it finds it
+// after a crash). A refusal stops.
+std::unique_ptr<platform::File> open_or_create(const std::string& path) {
+  int error = 0;
+  std::unique_ptr<platform::File> file = files().open(path, platform::Access::kReadWrite, error);
+  if (file) return file;
+  file = files().open(path, platform::Access::kCreateNew, error);
+  if (!file) halt_io(path, as_os_error(error));
+  if (int e = files().sync_directory(path)) halt_io(path, as_os_error(e));
+  return file;
+}
+
+void read_exact(platform::File& f, uint64_t offset, void* out, size_t count) {
+  const platform::IoResult r = f.read_at(offset, out, count);
+  if (r.error) halt_io(f.path(), as_os_error(r.error));
+  // Bytes past the end read as zeros (the index's slots of new records).
+  if (r.bytes < count) std::fill(static_cast<uint8_t*>(out) + r.bytes, static_cast<uint8_t*>(out) + count, 0);
+}
+
+void write_exact(platform::File& f, uint64_t offset, const void* bytes, size_t count) {
+  if (int e = f.write_at(offset, bytes, count).error) halt_io(f.path(), as_os_error(e));
+}
+
+uint64_t size_of(platform::File& f) {
+  int error = 0;
+  const uint64_t size = f.size(error);
+  if (error) halt_io(f.path(), as_os_error(error));
+  return size;
+}
+
+uint64_t get_u64(const uint8_t* p) {
+  uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = v << 8 | p[i];
+  return v;
+}
+void put_u64(uint8_t* p, uint64_t v) {
+  for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// Builds the index of the history file anew from its entries, writing it
+// straight to the file beneath the change record (it is a copy of what the
+// history file says: nothing of it needs the journal) and flushing it, its
+// header last. Returns the header it wrote.
+HistoryIndexHeader rebuild_index(OpenFile& of, const FileDef& def) {
+  platform::File& log = *of.change->inner(history_log_slot(def));
+  platform::File& index = *of.change->inner(history_index_slot(def));
+  HistoryIndexHeader h;
+  HistoryReader reader(log, size_of(log));
+  if (!reader.header(h.identity)) {
+    // An empty file (open_log() sets aside any other): a header goes with
+    // the first entry.
+    if (reader.error()) halt_io(log.path(), as_os_error(reader.error()));
+    h.identity = 0;
+  }
+  std::vector<uint8_t> table;
+  if (h.identity != 0) {
+    HistoryEntry e;
+    uint64_t previous = 0, next = 0;
+    for (uint64_t at = kHistoryHeaderLength;; at = next) {
+      const HistoryReader::Got got = reader.read(at, e, previous, next);
+      if (got == HistoryReader::Got::kError) halt_io(log.path(), as_os_error(reader.error()));
+      if (got != HistoryReader::Got::kEntry) break;
+      const uint64_t last = uint64_t{e.record} + e.count - 1;
+      if (e.record == 0 || last > UINT32_MAX) continue;
+      if (table.size() < last * kHistorySlotLength) table.resize(last * kHistorySlotLength, 0);
+      for (uint64_t r = e.record; r <= last; ++r) put_u64(table.data() + (r - 1) * kHistorySlotLength, at);
+      h.last_sequence = e.sequence;
+    }
+    // Entries go after the file's end, past any damage, never over it.
+    h.end = reader.length();
+  }
+  if (int e = index.truncate(0)) halt_io(index.path(), as_os_error(e));
+  if (!table.empty()) write_exact(index, kHistoryIndexHeaderLength, table.data(), table.size());
+  if (int e = index.flush()) halt_io(index.path(), as_os_error(e));
+  const std::vector<uint8_t> head = encode_history_index_header(h);
+  write_exact(index, 0, head.data(), head.size());
+  if (int e = index.flush()) halt_io(index.path(), as_os_error(e));
+  return h;
+}
+
+// A history file whose header is not one this program writes (damage, or
+// another program's file) is kept as NAME.HSO and a fresh one started, so
+// that entries never go into a file readers cannot read.
+std::unique_ptr<platform::File> open_log(const std::string& path) {
+  std::unique_ptr<platform::File> log = open_or_create(path);
+  HistoryReader reader(*log, size_of(*log));
+  uint64_t identity = 0;
+  if (reader.length() == 0 || reader.header(identity)) return log;
+  if (reader.error()) halt_io(path, as_os_error(reader.error()));
+  log.reset();
+  std::string aside = path;
+  aside.back() = 'O';  // .HST -> .HSO
+  if (int e = files().rename(path, aside)) halt_io(path, as_os_error(e));
+  return open_or_create(path);
+}
+
+void open_history(OpenFile& of, const FileDef& def) {
+  const std::string& path = of.data->path();
+  of.history.log = of.change->wrap(open_log(history_path(path)), history_log_slot(def));
+  of.history.index = of.change->wrap(open_or_create(history_index_path(path)), history_index_slot(def));
+}
+
+// The index header as the change sees it, when it describes the history
+// file as the change sees it.
+bool index_current(OpenFile& of, HistoryIndexHeader& h) {
+  uint8_t head[kHistoryIndexHeaderLength];
+  read_exact(*of.history.index, 0, head, sizeof head);
+  if (!decode_history_index_header(head, h)) return false;
+  const uint64_t length = size_of(*of.history.log);
+  if (h.identity == 0) return length == 0 && h.end == 0;
+  uint8_t log_head[kHistoryHeaderLength];
+  if (length < kHistoryHeaderLength || h.end != length) return false;
+  read_exact(*of.history.log, 0, log_head, sizeof log_head);
+  uint64_t identity = 0;
+  return decode_history_header(log_head, identity) && identity == h.identity;
+}
+
+uint64_t new_identity(int64_t now) {
+  static uint64_t drawn = 0;
+  // Time and a count of identities drawn in this run, mixed: two histories
+  // started in the same second still differ.
+  uint64_t x = static_cast<uint64_t>(now) * 0x9E3779B97F4A7C15u ^ ++drawn * 0xC2B2AE3D27D4EB4Fu ^
+               reinterpret_cast<uintptr_t>(&drawn);
+  x ^= x >> 31;
+  return x == 0 ? 1 : x;
+}
+
+}  // namespace
+
+void log_change(OpenFile& of, HistoryOp op, uint32_t record, std::span<const uint8_t> before,
+                std::span<const uint8_t> after, uint32_t count) {
+  if (!history_enabled() || record == 0 || count == 0) return;
+  const FileDef& def = of.data->def();
+  if (!of.history.is_open()) open_history(of, def);
+  HistoryIndexHeader h;
+  if (!index_current(of, h)) {
+    // A rebuild inside a batch would miss the entries the batch holds back;
+    // the index a batch's first entry leaves is current, so only a batch's
+    // first entry (nothing held back) ever gets here.
+    h = rebuild_index(of, def);
+  }
+  const HistoryRun& run = history_run();
+  HistoryEntry e;
+  e.sequence = h.last_sequence + 1;
+  e.utc_seconds = history_now();
+  e.op = op;
+  e.record = record;
+  e.count = count;
+  e.user = run.user;
+  e.command = run.command;
+  e.reason = run.reason;
+  e.before.assign(before.begin(), before.end());
+  e.after.assign(after.begin(), after.end());
+
+  std::vector<uint8_t> bytes;
+  if (h.identity == 0) {
+    h.identity = new_identity(e.utc_seconds);
+    bytes = encode_history_header(h.identity);
+    h.end = 0;
+  }
+  const uint64_t at = h.end + bytes.size();
+  uint8_t slot[kHistorySlotLength];
+  read_exact(*of.history.index, kHistoryIndexHeaderLength + uint64_t{record - 1} * kHistorySlotLength, slot,
+             sizeof slot);
+  // A bulk import's records are new: their chains start with its entry.
+  const uint64_t previous = count == 1 && get_u64(slot) < at ? get_u64(slot) : 0;
+  encode_history_entry(e, previous, bytes);
+  write_exact(*of.history.log, h.end, bytes.data(), bytes.size());
+
+  std::vector<uint8_t> slots(size_t{count} * kHistorySlotLength);
+  for (uint32_t i = 0; i < count; ++i) put_u64(slots.data() + size_t{i} * kHistorySlotLength, at);
+  write_exact(*of.history.index, kHistoryIndexHeaderLength + uint64_t{record - 1} * kHistorySlotLength,
+              slots.data(), slots.size());
+  h.end += bytes.size();
+  h.last_sequence = e.sequence;
+  const std::vector<uint8_t> head = encode_history_index_header(h);
+  write_exact(*of.history.index, 0, head.data(), head.size());
+}
+
+int flush_history(OpenFile& of, std::string& path) {
+  for (platform::File* f : {of.history.log.get(), of.history.index.get()}) {
+    if (!f) continue;
+    if (int e = f->flush()) {
+      path = f->path();
+      return e;
+    }
+  }
+  return 0;
+}
+
+void set_history_aside(const std::string& data_path) {
+  if (!history_enabled()) return;
+  const std::string log = history_path(data_path);
+  if (files().exists(log)) {
+    std::string aside = log;
+    aside.back() = 'O';  // .HST -> .HSO
+    files().rename(log, aside);
+  }
+  files().remove(history_index_path(data_path));
+}
+
+}  // namespace storage
