@@ -54,11 +54,11 @@ constexpr ItemList window_items() {
   legend(l, 16, 6, "<\x18 \x19> <PGUP> <PGDN> <HOME> <END> to SCROLL   <ESC> to EXIT", kBox, kLabels);
   l.add(string_slot(2, 2, kBoxColumns - 2, kTitle));  // slot 1: the title, naming the record
   l.add(repeat_group(kLines, 1, 1, 0));
-  l.add(display_slot(kFirstLine, kDateColumn, screen::kShortDatePicture, kBox).in_group(1));  // slot 2
-  l.add(string_slot(kFirstLine, kTimeColumn, 5, kBox).in_group(1));                           // slot 3
-  l.add(string_slot(kFirstLine, kUserColumn, kUserWidth, kBox).in_group(1));                  // slot 4
-  l.add(string_slot(kFirstLine, kChangeColumn, kChangeWidth, kBox).in_group(1));              // slot 5
-  l.add(stop_field(16, 64));                                                                  // field 1
+  l.add(string_slot(kFirstLine, kDateColumn, screen::kShortDatePicture.width, kBox).in_group(1));  // slot 2
+  l.add(string_slot(kFirstLine, kTimeColumn, 5, kBox).in_group(1));                                // slot 3
+  l.add(string_slot(kFirstLine, kUserColumn, kUserWidth, kBox).in_group(1));                       // slot 4
+  l.add(string_slot(kFirstLine, kChangeColumn, kChangeWidth, kBox).in_group(1));                   // slot 5
+  l.add(stop_field(16, 64));                                                                       // field 1
   l.add(pause_field(16, 64, ""));  // field 2: takes every key
   return l;
 }
@@ -117,24 +117,25 @@ std::string what_changed(const storage::FileDef& file, const storage::HistoryEnt
 
 // One line of the window.
 struct Line {
-  double date = 0;  // day number; 0 shows blank
-  std::string time, user, change;
+  std::string date, time, user, change;
 };
 
 std::vector<Line> history_lines(const storage::FileDef& file, uint32_t record) {
   std::vector<storage::HistoryEntry> entries;
   const std::string problem = storage::read_history(file, record, entries);
   std::vector<Line> lines;
-  if (!problem.empty()) lines.push_back({0, "", "", "HISTORY CANNOT BE READ: " + screen_text(problem)});
+  if (!problem.empty()) lines.push_back({"", "", "", "HISTORY CANNOT BE READ: " + screen_text(problem)});
   for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
     const platform::DateTime t = platform::services().clock->local_time(e->utc_seconds);
     const auto two = [](int n) {
       return std::string(1, static_cast<char>('0' + n / 10)) + char('0' + n % 10);
     };
-    lines.push_back({static_cast<double>(storage::day_number(t.year, t.month, t.day)),
-                     two(t.hour) + ":" + two(t.minute), screen_text(e->user), what_changed(file, *e)});
+    lines.push_back(
+        {screen::format_date(storage::day_number(t.year, t.month, t.day), screen::kShortDatePicture),
+         two(t.hour) + ":" + two(t.minute), screen_text(e->user), what_changed(file, *e)});
   }
-  if (entries.empty() && problem.empty()) lines.push_back({0, "", "", "NO CHANGES RECORDED FOR THIS RECORD"});
+  if (entries.empty() && problem.empty())
+    lines.push_back({"", "", "", "NO CHANGES RECORDED FOR THIS RECORD"});
   return lines;
 }
 

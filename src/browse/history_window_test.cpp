@@ -17,13 +17,14 @@ namespace {
 namespace k = screen::keys;
 using namespace storage;
 
-// 2024-03-05 14:07 UTC; the test world's clock keeps UTC.
-int64_t change_time = 1709647620;
+// The time of the next change; the test world's clock keeps UTC.
+int64_t change_time = 0;
 int64_t history_now() { return change_time; }
 
 class HistoryWindowTest : public testing_world::BrowseWorld {
  protected:
   HistoryWindowTest() {
+    change_time = 1709647620;  // 2024-03-05 14:07 UTC
     set_history_clock(history_now);
     set_history_user("clerk");
     for (int n : {10, 20})
@@ -80,21 +81,22 @@ TEST_F(HistoryWindowTest, F6ShowsTheChangesNewestFirstAndScrolls) {
       line("    <\x18 \x19> <PGUP> <PGDN> <HOME> <END> to SCROLL   <ESC> to EXIT"),
   };
   EXPECT_EQ(inside(screens[1]), first);
-  // Down: one line on; PgDn: to the end, the oldest (the ADD) last.
+  // Down: one line on; PgDn: a window on, but no further than the oldest
+  // (the ADD) on the last line.
   EXPECT_EQ(inside(screens[2])[3], first[4]);
-  EXPECT_EQ(inside(screens[3])[3], line("  3/05/24 14:09 clerk        QUANTITY 1 -> 2"));
+  EXPECT_EQ(inside(screens[3])[3], line("  3/05/24 14:16 clerk        QUANTITY 8 -> 9"));
   EXPECT_EQ(inside(screens[3])[12],
             line("  3/05/24 14:07 clerk        ADDED PRODUCT_NO 10, PROD_DESC1 ITEM 10"));
   EXPECT_EQ(inside(screens[4]), inside(screens[3]));  // End: already there
   EXPECT_EQ(inside(screens[5]), first);               // PgUp: back to the newest
   // Esc: the table as it was, and Down moves on from product 10.
   EXPECT_EQ(screens[6], screens[0]);
-  EXPECT_EQ(attribute_at(last, 14, 6), 0x71);
+  EXPECT_EQ(attribute_at(last, 13, 6), 0x71);
   EXPECT_EQ(beeps(), 0);
 }
 
 TEST_F(HistoryWindowTest, ARecordWithoutHistoryAndEveryTableHaveTheWindow) {
-  EXPECT_EQ(run(INV_PROD_DES, {k::kDown, k::kDown, kHistoryKey}), End::kScriptEnded);
+  EXPECT_EQ(run(INV_PROD_NO, {k::kDown, k::kDown, kHistoryKey}), End::kScriptEnded);
   EXPECT_EQ(inside(last)[0], line("               CHANGE HISTORY OF PRODUCT_NO 30 (RECORD 3)"));
   EXPECT_EQ(inside(last)[3], line("                             NO CHANGES RECORDED FOR THIS RECORD"));
   EXPECT_EQ(inside(last)[4], line(""));
