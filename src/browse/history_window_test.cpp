@@ -101,6 +101,14 @@ TEST_F(HistoryWindowTest, ARecordWithoutHistoryAndEveryTableHaveTheWindow) {
   EXPECT_EQ(inside(last)[3], line("                             NO CHANGES RECORDED FOR THIS RECORD"));
   EXPECT_EQ(inside(last)[4], line(""));
 
+  // The table goes on from where it stood: PgDn after the window shows the
+  // page after the one shown, here the last (products 30 to 100).
+  for (int n = 40; n <= 100; n += 10)
+    add(INVENTRY, [n](Record& r) { r.set_decimal(INV_PRODUCT_NO, n); });
+  EXPECT_EQ(run(INV_PROD_NO, {kHistoryKey, k::kEsc, k::kPgDn}), End::kScriptEnded);
+  EXPECT_EQ(trimmed(text_at(last, 12, 5, 10)), "30");
+  EXPECT_EQ(trimmed(text_at(last, 19, 5, 10)), "100");
+
   add_text(LOC_LOCATION, "SHELF");
   EXPECT_EQ(run(LOC_DISPLAY, {kHistoryKey}), End::kScriptEnded);
   EXPECT_EQ(inside(last)[3], line("  3/05/24 14:19 clerk        ADDED LOCATION SHELF"));
