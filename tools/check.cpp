@@ -13,6 +13,8 @@
 #include "storage/engine_state.h"
 #include "storage/field_storage.h"
 #include "storage/file_name.h"
+#include "storage/history.h"
+#include "storage/history_check.h"
 #include "storage/key_check.h"
 #include "storage/key_file.h"
 #include "storage/key_image.h"
@@ -245,6 +247,24 @@ size_t warn_of_unknowns(std::ostream& out) {
   return warnings;
 }
 
+// The history file of `def`, when there is one: its problems (ok cleared)
+// and warnings; a line only when there is something to say. Returns the
+// number of warnings.
+size_t check_history_of(const FileDef& def, std::ostream& out, bool& ok) {
+  const storage::HistoryCheck c = storage::check_history(
+      def,
+      [&](const std::function<void(uint32_t, const uint8_t*)>& each) { return for_each_record(def, each); });
+  if (!c.problems.empty()) {
+    for (const std::string& p : c.problems) out << "  " << p << "\n";
+    out << base_name(storage::history_path(storage::data_file_name(def))) << ": " << c.entries
+        << " entries: " << c.problems.size() << " problem(s)\n";
+    ok = false;
+  }
+  for (const std::string& w : c.warnings) out << w << "\n";
+  if (c.unlisted_warnings) out << "... " << c.unlisted_warnings << " more history warnings\n";
+  return c.warnings.size() + c.unlisted_warnings;
+}
+
 // A directory whose data files have no key file at all: a backup.
 bool looks_like_a_backup(platform::Files& files) {
   bool any_data = false;
@@ -271,7 +291,8 @@ bool check_files(std::ostream& out, const CheckOptions& options) {
     bool read = check_file(files, *def, out, ok, keys);
     if (def == &storage::INVENTRY) inventory_read = read;
   }
-  const size_t warnings = ok && inventory_read ? warn_of_unknowns(out) : 0;
+  size_t warnings = ok && inventory_read ? warn_of_unknowns(out) : 0;
+  for (const FileDef* def : storage::FILES) warnings += check_history_of(*def, out, ok);
   if (options.strict && warnings) ok = false;
   out << (ok ? "all files consistent" : "problems found");
   if (warnings) out << ", " << warnings << (warnings == 1 ? " warning" : " warnings");

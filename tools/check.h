@@ -17,6 +17,11 @@
 // find them (storage/product_lookups.h), one line per value with the
 // products that name it. With --strict a warning counts as a problem.
 //
+// History files (storage/history_check.h): a damaged entry, a gap in the
+// sequence numbers or an index that disagrees with the history is a
+// problem; a record whose newest entry disagrees with it on file is a
+// warning. Nothing is written about a history file that is in order.
+//
 // It never stops the program and never writes: every problem becomes a line
 // of the report. (The command replays a journal left by a crash before it
 // checks: tools/journal_replay.h.)

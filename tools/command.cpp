@@ -14,6 +14,7 @@
 #include "tools/exec.h"
 #include "tools/fields.h"
 #include "tools/find.h"
+#include "tools/history_command.h"
 #include "tools/import.h"
 #include "tools/journal_replay.h"
 #include "tools/movement_report.h"
@@ -27,7 +28,8 @@ namespace tools {
 
 std::string usage() {
   return "usage: invtool [--dir DIR] [--cache MB] [--fixed-clock 'YYYY-MM-DD HH:MM:SS.hh']\n"
-         "               [--date-order mdy|dmy|ymd] [--decimal point|comma] [--currency C] COMMAND\n"
+         "               [--date-order mdy|dmy|ymd] [--decimal point|comma] [--currency C]\n"
+         "               [--no-history] COMMAND\n"
          "       invtool --help\n"
          "  exec SCRIPT|-      run a script of record operations\n"
          "  check [--data-only] [--strict]\n"
@@ -64,6 +66,14 @@ std::string usage() {
          "  backup DIR         copy the data files into DIR (made when missing)\n"
          "  restore DIR [--yes]\n"
          "                     replace the data files with those in DIR, keys rebuilt\n"
+         "  history [FILE] [--product N | --record N] [--since DATE] [--until DATE]\n"
+         "          [--user NAME] [--csv]\n"
+         "                     the changes of FILE's records (default INVENTRY), oldest\n"
+         "                     first: when, who, with what command, what changed\n"
+         "  history [FILE] --prune-before DATE\n"
+         "                     remove the history's entries made before DATE\n"
+         "With --no-history (or INV_NO_HISTORY=1) changes append nothing to the history\n"
+         "files (NAME.HST beside each data file).\n"
          "The local conventions, as the program takes them: --decimal comma writes and\n"
          "reads CSV numbers as 12,50; INV_DATE_ORDER, INV_DECIMAL and INV_CURRENCY, or\n"
          "lines such as 'decimal = comma' in SETTINGS.CFG of the data directory, set\n"
@@ -92,6 +102,10 @@ std::optional<Options> parse_command_line(const std::vector<std::string>& args, 
     if (args[i] == "--help") {
       o.help = true;
       return o;
+    }
+    if (args[i] == "--no-history") {
+      o.no_history = true;
+      continue;
     }
     if (i + 1 >= args.size()) {
       error = args[i] + " needs a value";
@@ -133,11 +147,11 @@ std::optional<Options> parse_command_line(const std::vector<std::string>& args, 
       (o.command == "find" && n >= 1 && n <= 3) || (o.command == "reorder" && (n == 1 || n == 2)) ||
       (o.command == "backup" && n == 1) || (o.command == "restore" && (n == 1 || n == 2)) ||
       ((o.command == "receive" || o.command == "sell" || o.command == "adjust") && n >= 2 && n <= 4) ||
-      (o.command == "undo" && n >= 1 && n <= 6))
+      (o.command == "undo" && n >= 1 && n <= 6) || (o.command == "history" && n <= 12))
     return o;
-  static constexpr std::string_view kCommands[] = {"exec",    "check",  "dump",    "fields", "import",
-                                                   "report",  "backup", "restore", "find",   "reorder",
-                                                   "receive", "sell",   "adjust",  "undo"};
+  static constexpr std::string_view kCommands[] = {"exec",    "check",   "dump",    "fields", "import",
+                                                   "report",  "backup",  "restore", "find",   "reorder",
+                                                   "history", "receive", "sell",    "adjust", "undo"};
   error = std::find(std::begin(kCommands), std::end(kCommands), o.command) != std::end(kCommands)
               ? "wrong number of words for " + o.command
               : "unknown command " + o.command;
@@ -279,6 +293,7 @@ int run_command(const Options& o, std::istream& in, std::ostream& out, std::ostr
   if (o.command == "undo")
     return undo_change(o.words, Consent{.yes = false, .terminal = o.terminal, .in = &in}, out, err);
   if (o.command == "backup" || o.command == "restore") return run_backup_or_restore(o, in, out, err);
+  if (o.command == "history") return run_history(o.words, out, err);
   return run_dump(o, out, err);
 }
 

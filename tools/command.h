@@ -18,6 +18,10 @@
 //     find TEXT [FILE]   records whose text fields hold TEXT (tools/find.h)
 //     backup DIR         copy the data files into DIR (tools/backup.h)
 //     restore DIR        put them back, keys rebuilt (tools/backup.h)
+//     history [FILE] ... the history of changes (tools/history_command.h)
+//
+// With --no-history the changes of the run append nothing to the history
+// files (storage/history.h); main() sets the history's user and command.
 //
 // Files live in the current directory or DIR; --cache sets the memory for
 // reading the files this run holds (platform/cached_files.h; 0: none). With --fixed-clock every
@@ -46,7 +50,8 @@ namespace tools {
 inline constexpr int kUsageError = 2;
 
 struct Options {
-  bool help = false;  // --help: show the usage and do nothing else
+  bool help = false;        // --help: show the usage and do nothing else
+  bool no_history = false;  // --no-history: the run's changes keep no history
   std::string dir = ".";
   std::optional<platform::DateTime> fixed_clock;
   uint64_t cache_bytes = platform::CachedFiles::kDefaultBudget;

@@ -1,14 +1,17 @@
 // invtool: scripted record operations, a consistency check, CSV dump and
 // import, stock reports, backup and restore over the data files in a
 // directory (tools/command.h).
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 
 #include "platform/cached_files.h"
 #include "platform/clock.h"
+#include "platform/posix/login_name.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/system_clock.h"
 #include "platform/services.h"
+#include "storage/history.h"
 #include "storage/os_error_words.h"
 #include "tools/command.h"
 #include "tools/local_conventions.h"
@@ -25,6 +28,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   options->terminal = platform::standard_input_is_terminal();
+  // Who makes the changes of this run, for the history beside each data file.
+  const char* no_history = std::getenv("INV_NO_HISTORY");
+  storage::set_history_enabled(!options->no_history &&
+                               !(no_history && *no_history && std::string(no_history) != "0"));
+  storage::set_history_user(platform::login_name());
+  std::string command = "invtool " + options->command;
+  for (const std::string& word : options->words) command += " " + word;
+  storage::set_history_command(command);
   platform::PosixFiles disk(options->dir);
   std::string problem;
   const std::optional<platform::Conventions> conventions =

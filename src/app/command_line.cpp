@@ -74,6 +74,7 @@ std::string usage_text() {
          "                      raw (default): the line printer's bytes; text: UTF-8\n"
          "                      with LF line ends and a form feed before each new page\n"
          "  --cache=MB          memory kept for reading the files (default 384; 0: none)\n"
+         "  --no-history        keep no history of changes (no NAME.HST files)\n"
          "  --date-order=mdy|dmy|ymd\n"
          "                      the order of a date's parts, typed and shown (default mdy)\n"
          "  --decimal=point|comma\n"
@@ -84,7 +85,8 @@ std::string usage_text() {
          "  --version           show the version and exit\n"
          "\n"
          "Environment: INV_DIR, INV_PRINTER, INV_NO_BELL=1, INV_PALETTE,\n"
-         "INV_PRINT_FORMAT, INV_CACHE, INV_DATE_ORDER, INV_DECIMAL and INV_CURRENCY\n"
+         "INV_PRINT_FORMAT, INV_CACHE, INV_NO_HISTORY=1, INV_DATE_ORDER, INV_DECIMAL and\n"
+         "INV_CURRENCY\n"
          "stand for the switches of the same names; a switch on the command line wins.\n"
          "The last three may also be set in the file SETTINGS.CFG of the data\n"
          "directory, as lines such as 'decimal = comma'; a variable wins over it.\n"
@@ -115,6 +117,7 @@ ParseResult parse_command_line(const std::vector<std::string>& args,
   if (auto v = env("INV_PRINTER")) s.printer = *v;
   if (auto v = env("INV_NO_BELL")) s.no_bell = truthy(*v);
   if (auto v = env("INV_BEEP"); v && *v == "off") s.no_bell = true;  // the older spelling
+  if (auto v = env("INV_NO_HISTORY")) s.no_history = truthy(*v);
   if (auto v = env("INV_PALETTE"); v && !v->empty() && !parse_palette(*v, s.palette))
     return usage_error("INV_PALETTE must be vga or ansi, not '" + *v + "'");
   if (auto v = env("INV_PRINT_FORMAT"); v && !v->empty() && !parse_print_format(*v, s.print_format))
@@ -148,6 +151,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args,
       s.version = true;
     } else if (name == "--no-bell" && !has_value) {
       s.no_bell = true;
+    } else if (name == "--no-history" && !has_value) {
+      s.no_history = true;
     } else if (name == "--dir") {
       if (!take_value() || value.empty()) return usage_error("--dir needs a directory");
       s.dir = value;

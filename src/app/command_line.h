@@ -11,6 +11,7 @@
 //   --print-format=raw|text  the printer's bytes as a line printer takes them,
 //                      or plain UTF-8 text with form feeds (INV_PRINT_FORMAT)
 //   --cache=MB         memory for the read cache of the files (INV_CACHE); 0: none
+//   --no-history       keep no history of changes (INV_NO_HISTORY=1)
 //   --date-order=mdy|dmy|ymd, --decimal=point|comma, --currency=C
 //                      the local conventions (INV_DATE_ORDER, INV_DECIMAL,
 //                      INV_CURRENCY; platform/convention_settings.h), which
@@ -41,6 +42,7 @@ struct Settings {
   PrintFormat print_format = PrintFormat::kRaw;
   uint64_t cache_bytes = platform::CachedFiles::kDefaultBudget;
   platform::GivenConventions conventions;  // as given, the switch over its variable
+  bool no_history = false;                 // no NAME.HST is created or written
   bool help = false;
   bool version = false;
 };

@@ -18,6 +18,7 @@
 #include "platform/convention_settings.h"
 #include "platform/critical_files.h"
 #include "platform/posix/curses_console.h"
+#include "platform/posix/login_name.h"
 #include "platform/posix/machine_description.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_signals.h"
@@ -26,6 +27,7 @@
 #include "platform/printer.h"
 #include "platform/services.h"
 #include "report/print_engine.h"
+#include "storage/history.h"
 #include "sys/system.h"
 
 extern char** environ;
@@ -92,6 +94,11 @@ int run(const app::Settings& settings) {
       settings.palette == app::Palette::kAnsi ? platform::Palette::kAnsi : platform::Palette::kVga;
   options.silent = settings.no_bell;
   options.signals = &relay;
+
+  // Who makes the changes of this run, for the history beside each data file.
+  storage::set_history_enabled(!settings.no_history);
+  storage::set_history_user(platform::login_name());
+  storage::set_history_command("inventory");
 
   // The "Program Halt" window, the critical-error prompt and the break checks.
   sys::install();

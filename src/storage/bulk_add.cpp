@@ -10,6 +10,7 @@
 #include "storage/data_file.h"
 #include "storage/engine_support.h"
 #include "storage/file_ops.h"
+#include "storage/history_log.h"
 
 namespace storage {
 namespace {
@@ -49,11 +50,19 @@ platform::OsError add_in_bulk(const FileDef& file, const uint8_t* records, size_
   OpenFile& of = ensure_open(file, "ERROR IN ADD");
   DataFile& data = *of.data;
   if (data.read_only()) return platform::kAccessDenied;
-  if (platform::OsError e = append_slots(data, records, count, data.header().slot_count + 1)) return e;
+  const uint32_t first = data.header().slot_count + 1;
+  if (platform::OsError e = append_slots(data, records, count, first)) return e;
   // The point of no return: from here a cut-off run is finished by the next
   // start's repair.
   mark_changing(of, true);
   of.interrupted = true;
+  {
+    // One history entry names every record added, in a journal record of
+    // its own: the next start replays it with the repair.
+    Change change(of);
+    log_change(of, HistoryOp::kAdd, first, {}, {}, static_cast<uint32_t>(count));
+    change.done();
+  }
   data.repair_header();
   data.flush();
   // Every key anew in one pass over the slots; BUILD then removes the journal.

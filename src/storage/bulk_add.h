@@ -11,6 +11,12 @@
 // built anew. Cut off before that point the file is as it was (OPEN cuts
 // off slots no header counts); after it, the next start repairs and re-keys
 // the file with every record.
+//
+// History: one entry for the whole import (an ADD naming the first record
+// and the count, without the records' bytes, which are in the data file),
+// in the journal right after the commit point. A crash between the commit
+// point and that entry's journal record (one flush apart) leaves the
+// records without their entry.
 
 #include <cstddef>
 #include <cstdint>

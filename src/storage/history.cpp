@@ -128,8 +128,8 @@ std::string read_history(const FileDef& file, uint32_t record, std::vector<Histo
   if (error) return describe_error(path, error);
   if (length == 0) return "";
   HistoryReader reader(*log, length);
-  uint64_t identity = 0;
-  if (!reader.header(identity))
+  uint64_t identity = 0, base = 0;
+  if (!reader.header(identity, base))
     return reader.error() ? describe_error(path, reader.error()) : path + ": not a history file";
   if (record != 0 && follow_chain(reader, identity, history_index_path(data_path), record, out)) return "";
   return scan(reader, record, out, path);

@@ -14,18 +14,20 @@
 // ranges of them and replays as before.
 //
 // History file (NAME.HST; integers little-endian)
-//   Header, 32 bytes
+//   Header, 40 bytes
 //     0   8  "INVHIST" and a zero byte
 //     8   4  format version (1)
 //    12   4  zero
 //    16   8  identity: a number drawn when the file is started, repeated in
 //            the index, so that an index of another history is never trusted
-//    24   4  CRC-32C of bytes 0-23
-//    28   4  zero
-//   Entries, one after another from offset 32 (kHistoryEntryHead + texts + bytes)
+//    24   8  base: the sequence number before the first entry (0; after a
+//            prune, that of the last entry removed before the first kept)
+//    32   4  CRC-32C of bytes 0-31
+//    36   4  zero
+//   Entries, one after another from offset 40
 //     0   4  entry length in bytes, this field included
 //     4   4  CRC-32C of bytes 0-3 and 8 to the end
-//     8   8  sequence number: 1 for the first entry of the file, then +1
+//     8   8  sequence number: base + 1 for the first entry, then +1
 //    16   8  time of the change, seconds since 1970-01-01 00:00 UTC
 //    24   8  offset of the previous entry of the same record, 0 = none (a
 //            back chain: a record's entries are found without a scan)
@@ -87,7 +89,7 @@ namespace storage {
 enum class HistoryOp : uint8_t { kAdd = 1, kPut = 2, kDelete = 3 };
 
 struct HistoryEntry {
-  uint64_t sequence = 0;    // per file, from 1
+  uint64_t sequence = 0;    // per file, from 1 (numbers stay when older entries are pruned)
   int64_t utc_seconds = 0;  // when the change was made
   HistoryOp op = HistoryOp::kPut;
   uint32_t record = 0;  // record (slot) number

@@ -31,22 +31,34 @@ uint32_t entry_crc(const uint8_t* entry, size_t length) {
 
 }  // namespace
 
-std::vector<uint8_t> encode_history_header(uint64_t identity) {
+std::vector<uint8_t> encode_history_header(uint64_t identity, uint64_t base) {
   std::vector<uint8_t> b(kMagic, kMagic + sizeof kMagic);
   put_le(b, kHistoryVersion, 4);
   put_le(b, 0, 4);
   put_le(b, identity, 8);
+  put_le(b, base, 8);
   put_le(b, crc32c(b.data(), b.size()), 4);
   put_le(b, 0, 4);
   return b;
 }
 
-bool decode_history_header(const uint8_t* bytes, uint64_t& identity) {
+bool decode_history_header(const uint8_t* bytes, uint64_t& identity, uint64_t& base) {
   if (std::memcmp(bytes, kMagic, sizeof kMagic) != 0 || get_le(bytes + 8, 4) != kHistoryVersion ||
-      get_le(bytes + 24, 4) != crc32c(bytes, 24))
+      get_le(bytes + 32, 4) != crc32c(bytes, 32))
     return false;
   identity = get_le(bytes + 16, 8);
+  base = get_le(bytes + 24, 8);
   return true;
+}
+
+uint64_t new_history_identity(int64_t now) {
+  static uint64_t drawn = 0;
+  // Time and a count of identities drawn in this run, mixed: two histories
+  // started in the same second still differ.
+  uint64_t x = static_cast<uint64_t>(now) * 0x9E3779B97F4A7C15u ^ ++drawn * 0xC2B2AE3D27D4EB4Fu ^
+               reinterpret_cast<uintptr_t>(&drawn);
+  x ^= x >> 31;
+  return x == 0 ? 1 : x;
 }
 
 std::vector<uint8_t> encode_history_index_header(const HistoryIndexHeader& h) {
@@ -124,9 +136,9 @@ const uint8_t* HistoryReader::bytes(uint64_t offset, size_t count, size_t ahead)
   return buffer_.data();
 }
 
-bool HistoryReader::header(uint64_t& identity) {
+bool HistoryReader::header(uint64_t& identity, uint64_t& base) {
   const uint8_t* p = bytes(0, kHistoryHeaderLength, kProbe);
-  return p && decode_history_header(p, identity);
+  return p && decode_history_header(p, identity, base);
 }
 
 HistoryReader::Got HistoryReader::read(uint64_t offset, HistoryEntry& e, uint64_t& previous, uint64_t& next) {

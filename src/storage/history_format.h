@@ -13,7 +13,7 @@
 namespace storage {
 
 inline constexpr uint32_t kHistoryVersion = 1;
-inline constexpr uint32_t kHistoryHeaderLength = 32;
+inline constexpr uint32_t kHistoryHeaderLength = 40;
 inline constexpr uint32_t kHistoryEntryHead = 56;
 inline constexpr uint32_t kHistoryIndexHeaderLength = 64;
 inline constexpr uint32_t kHistorySlotLength = 8;
@@ -21,10 +21,15 @@ inline constexpr uint32_t kHistorySlotLength = 8;
 // 65535 bytes and the record's bytes twice. Longer lengths are damage.
 inline constexpr uint32_t kHistoryEntryMost = kHistoryEntryHead + 3 * 65535u + 2 * 65535u;
 
-std::vector<uint8_t> encode_history_header(uint64_t identity);
+// `base`: the sequence number before the file's first entry (0, or what a
+// prune removed).
+std::vector<uint8_t> encode_history_header(uint64_t identity, uint64_t base);
 // False when `bytes` (kHistoryHeaderLength of them) are not a header this
 // program writes.
-bool decode_history_header(const uint8_t* bytes, uint64_t& identity);
+bool decode_history_header(const uint8_t* bytes, uint64_t& identity, uint64_t& base);
+
+// A new history file's identity, drawn from the time and a count.
+uint64_t new_history_identity(int64_t now);
 
 struct HistoryIndexHeader {
   uint64_t identity = 0;
@@ -52,8 +57,8 @@ class HistoryReader {
   // the file or this format or its checksum fails (`why` says which), kError
   // when the file cannot be read (error set).
   Got read(uint64_t offset, HistoryEntry& e, uint64_t& previous, uint64_t& next);
-  // The header's identity; false when there is no valid header.
-  bool header(uint64_t& identity);
+  // The header's identity and base; false when there is no valid header.
+  bool header(uint64_t& identity, uint64_t& base);
   const std::string& why() const { return why_; }
   int error() const { return error_; }
   uint64_t length() const { return length_; }

@@ -63,7 +63,7 @@ HistoryIndexHeader rebuild_index(OpenFile& of, const FileDef& def) {
   platform::File& index = *of.change->inner(history_index_slot(def));
   HistoryIndexHeader h;
   HistoryReader reader(log, size_of(log));
-  if (!reader.header(h.identity)) {
+  if (!reader.header(h.identity, h.last_sequence)) {
     // An empty file (open_log() sets aside any other): a header goes with
     // the first entry.
     if (reader.error()) halt_io(log.path(), as_os_error(reader.error()));
@@ -101,8 +101,8 @@ HistoryIndexHeader rebuild_index(OpenFile& of, const FileDef& def) {
 std::unique_ptr<platform::File> open_log(const std::string& path) {
   std::unique_ptr<platform::File> log = open_or_create(path);
   HistoryReader reader(*log, size_of(*log));
-  uint64_t identity = 0;
-  if (reader.length() == 0 || reader.header(identity)) return log;
+  uint64_t identity = 0, base = 0;
+  if (reader.length() == 0 || reader.header(identity, base)) return log;
   if (reader.error()) halt_io(path, as_os_error(reader.error()));
   log.reset();
   std::string aside = path;
@@ -128,18 +128,8 @@ bool index_current(OpenFile& of, HistoryIndexHeader& h) {
   uint8_t log_head[kHistoryHeaderLength];
   if (length < kHistoryHeaderLength || h.end != length) return false;
   read_exact(*of.history.log, 0, log_head, sizeof log_head);
-  uint64_t identity = 0;
-  return decode_history_header(log_head, identity) && identity == h.identity;
-}
-
-uint64_t new_identity(int64_t now) {
-  static uint64_t drawn = 0;
-  // Time and a count of identities drawn in this run, mixed: two histories
-  // started in the same second still differ.
-  uint64_t x = static_cast<uint64_t>(now) * 0x9E3779B97F4A7C15u ^ ++drawn * 0xC2B2AE3D27D4EB4Fu ^
-               reinterpret_cast<uintptr_t>(&drawn);
-  x ^= x >> 31;
-  return x == 0 ? 1 : x;
+  uint64_t identity = 0, base = 0;
+  return decode_history_header(log_head, identity, base) && identity == h.identity;
 }
 
 }  // namespace
@@ -171,8 +161,8 @@ void log_change(OpenFile& of, HistoryOp op, uint32_t record, std::span<const uin
 
   std::vector<uint8_t> bytes;
   if (h.identity == 0) {
-    h.identity = new_identity(e.utc_seconds);
-    bytes = encode_history_header(h.identity);
+    h.identity = new_history_identity(e.utc_seconds);
+    bytes = encode_history_header(h.identity, 0);
     h.end = 0;
   }
   const uint64_t at = h.end + bytes.size();

@@ -3,6 +3,7 @@
 #include "storage/history.h"
 
 #include "storage/batch.h"
+#include "storage/crc32c.h"
 #include "storage/engine_test_support.h"
 #include "storage/history_format.h"
 
@@ -75,6 +76,107 @@ TEST_F(HistoryTest, EveryChangeAppendsOneEntryReadBackPerRecord) {
   EXPECT_EQ(first[1].sequence, 3u);
   EXPECT_EQ(entries(2).size(), 2u);
   EXPECT_TRUE(entries(3).empty());
+}
+
+}  // namespace
+}  // namespace storage::engine_test
+
+namespace storage::engine_test {
+namespace {
+
+// A history of three entries (records 1, 2, then 1 again) and where each
+// entry ends.
+class HostileHistoryTest : public HistoryTest {
+ protected:
+  HostileHistoryTest() {
+    add_location("A");
+    add_location("B");
+    EXPECT_EQ(GET(LOCATION, 1), 0);
+    buffer(LOCATION).set_string(LOC_LOCATION, "C");
+    EXPECT_EQ(PUT(LOCATION), 0);
+    reset_engine();
+    original = files_.bytes(kHistory);
+    for (const HistoryEntry& e : entries()) starts.push_back(e.offset);
+    starts.push_back(original.size());
+  }
+  void write_history(const std::vector<uint8_t>& bytes) {
+    files_.remove(kHistory);
+    files_.bytes(kHistory) = bytes;
+  }
+  static void put_u32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  }
+  const std::string kHistory = "/mem/LOCATION.HST";
+  const std::string kIndex = "/mem/LOCATION.HSX";
+  std::vector<uint8_t> original;
+  std::vector<uint64_t> starts;  // of each entry, then the file's end
+};
+
+TEST_F(HostileHistoryTest, ATornTailIsNeverReadAsAWholeEntry) {
+  ASSERT_EQ(starts.size(), 4u);
+  for (size_t length = 0; length <= original.size(); ++length) {
+    write_history({original.begin(), original.begin() + static_cast<long>(length)});
+    std::vector<HistoryEntry> out;
+    const std::string problem = read_history(LOCATION, 0, out);
+    size_t whole = 0;
+    while (whole + 1 < starts.size() && starts[whole + 1] <= length) ++whole;
+    const bool at_boundary = length == 0 || std::find(starts.begin(), starts.end(), length) != starts.end();
+    EXPECT_EQ(out.size(), length < kHistoryHeaderLength ? 0 : whole) << length;
+    EXPECT_EQ(problem.empty(), at_boundary) << length << ": " << problem;
+    // Per record, through an index that no longer describes the file.
+    out.clear();
+    read_history(LOCATION, 1, out);
+    EXPECT_EQ(out.size(), whole >= 3 ? 2u : whole >= 1 ? 1u : 0u) << length;
+  }
+}
+
+TEST_F(HostileHistoryTest, DamagedEntriesGiveAMessageAndTheEntriesBefore) {
+  const size_t second = starts[1];
+  const struct {
+    const char* what;
+    size_t at;  // a 4-byte field of the second entry
+    uint32_t value;
+    bool checksum_made_good;  // the entry's checksum written for the new bytes
+    const char* message;
+  } cases[] = {{"length below a head", 0, 10, false, "impossible length"},
+               {"length past any entry", 0, 0xFFFFFFFFu, false, "impossible length"},
+               {"length past the file", 0, 100000, false, "cut short"},
+               {"checksum", 4, 0x12345678, false, "checksum"},
+               {"a byte of the record", 60, 0x41414141, false, "checksum"},
+               {"texts longer than the entry", 44, 10, true, "do not add up"},
+               {"unknown operation", 40, 0x00050009, true, "unknown operation"}};
+  for (const auto& c : cases) {
+    std::vector<uint8_t> bytes = original;
+    put_u32(bytes, second + c.at, c.value);
+    if (c.checksum_made_good) {
+      const uint8_t* entry = bytes.data() + second;
+      const size_t length = starts[2] - second;
+      put_u32(bytes, second + 4, crc32c(entry + 8, length - 8, crc32c(entry, 4)));
+    }
+    write_history(bytes);
+    std::vector<HistoryEntry> out;
+    const std::string problem = read_history(LOCATION, 0, out);
+    EXPECT_EQ(out.size(), 1u) << c.what;
+    EXPECT_NE(problem.find("offset " + std::to_string(second)), std::string::npos)
+        << c.what << ": " << problem;
+    EXPECT_NE(problem.find(c.message), std::string::npos) << c.what << ": " << problem;
+  }
+}
+
+TEST_F(HostileHistoryTest, AnIndexThatLiesIsNotFollowed) {
+  // Each slot of record 1 points somewhere wrong: another record's entry,
+  // the middle of an entry, past the end, into the header. The entries of
+  // record 1 are still found (by a scan), and nothing else is.
+  const uint64_t wrong[] = {starts[1], starts[1] + 3, original.size() + 100, 8};
+  for (uint64_t at : wrong) {
+    std::vector<uint8_t>& index = files_.bytes(kIndex);
+    ASSERT_GE(index.size(), kHistoryIndexHeaderLength + 8u);
+    for (int i = 0; i < 8; ++i) index[kHistoryIndexHeaderLength + i] = static_cast<uint8_t>(at >> (8 * i));
+    const std::vector<HistoryEntry> first = entries(1);
+    ASSERT_EQ(first.size(), 2u) << at;
+    EXPECT_EQ(first[0].offset, starts[0]) << at;
+    EXPECT_EQ(first[1].offset, starts[2]) << at;
+  }
 }
 
 }  // namespace
