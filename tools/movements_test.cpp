@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "storage/history.h"
 #include "tools/check.h"
 #include "tools/tool_test_world.h"
 
@@ -35,6 +36,14 @@ class MovementWorld : public testing::ToolWorld {
     std::ostringstream out, err;
     int status = import_movements(words, csv, out, err);
     return {status, out.str(), err.str()};
+  }
+  // The reasons of the history entries of a record, oldest first.
+  static std::vector<std::string> reasons(uint32_t record) {
+    std::vector<storage::HistoryEntry> entries;
+    EXPECT_EQ(storage::read_history(INVENTRY, record, entries), "");
+    std::vector<std::string> texts;
+    for (const storage::HistoryEntry& e : entries) texts.push_back(e.reason);
+    return texts;
   }
   std::vector<uint8_t>& data() { return files.bytes(files.full_path("INVENTRY.DAT")); }
   // The dump of the two products with product 12 holding `twelve` and
@@ -82,6 +91,12 @@ TEST_F(MovementWorld, MovementsChangeTheQuantityOnlyWhenTheResultIsInRange) {
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(c.status == 0 ? r.out : r.err, c.message);
     EXPECT_EQ(dump(INVENTRY), expected(c.after, 0));
+    // A movement is one change: one entry more, with its reason.
+    const std::vector<std::string> r12 = reasons(1);
+    EXPECT_EQ(r12.size(), c.status == 0 ? 2u : 1u);
+    if (c.status == 0) {
+      EXPECT_EQ(r12.back(), c.words.size() == 5 ? c.words[4] : "");
+    }
   }
   std::ostringstream report;
   EXPECT_TRUE(check_files(report)) << report.str();
@@ -124,11 +139,15 @@ TEST_F(MovementWorld, AMovementsFileIsBookedRowByRowInOrder) {
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.out, "4 movements on 2 products booked\n");
   EXPECT_EQ(dump(INVENTRY), expected(0, 3));
+  // One history entry per row, with the row's reason or the one given.
+  EXPECT_EQ(reasons(1), (std::vector<std::string>{"", "delivery 4711", "note 9"}));
+  EXPECT_EQ(reasons(2), (std::vector<std::string>{"", "note 9", "count"}));
 
   const Result checked = book_csv("12,+1\n", {"--check"});
   EXPECT_EQ(checked.status, 0) << checked.err;
   EXPECT_EQ(checked.out, "1 movement on 1 product; checked, nothing written\n");
   EXPECT_EQ(dump(INVENTRY), expected(0, 3));
+  EXPECT_EQ(reasons(1).size(), 3u);
 }
 
 TEST_F(MovementWorld, EveryBadRowIsReportedWithItsLineAndNothingIsBooked) {
