@@ -103,8 +103,7 @@ TEST_F(HistoryWindowTest, ARecordWithoutHistoryAndEveryTableHaveTheWindow) {
 
   // The table goes on from where it stood: PgDn after the window shows the
   // page after the one shown, here the last (products 30 to 100).
-  for (int n = 40; n <= 100; n += 10)
-    add(INVENTRY, [n](Record& r) { r.set_decimal(INV_PRODUCT_NO, n); });
+  for (int n = 40; n <= 100; n += 10) add(INVENTRY, [n](Record& r) { r.set_decimal(INV_PRODUCT_NO, n); });
   EXPECT_EQ(run(INV_PROD_NO, {kHistoryKey, k::kEsc, k::kPgDn}), End::kScriptEnded);
   EXPECT_EQ(trimmed(text_at(last, 12, 5, 10)), "30");
   EXPECT_EQ(trimmed(text_at(last, 19, 5, 10)), "100");
