@@ -10,6 +10,7 @@
 
 #include "browse/layout.h"
 #include "platform/clock.h"
+#include "platform/cp437.h"
 #include "platform/services.h"
 #include "screen/direct_output.h"
 #include "screen/pictures.h"
@@ -71,17 +72,20 @@ constexpr screen::ScreenDef kScreen{.flags = kBoxWindow,
                                     .column = 3,
                                     .items = kItems.span()};
 
-// Text of the history (UTF-8 as typed: user names, reasons) shown in the
-// code page of the screen: ASCII as it is, anything else as '?'.
+// Text of the history as typed (UTF-8: user names, reasons) in the code
+// page of the screen; a character it lacks, or a byte that is not UTF-8,
+// shows as '?', a control character as well.
 std::string screen_text(const std::string& utf8) {
   std::string out;
-  for (size_t i = 0; i < utf8.size(); ++i) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    if (c < 0x80) {
-      out += static_cast<char>(c < 0x20 ? '?' : c);
-    } else if ((c & 0xC0) != 0x80) {
-      out += '?';  // the lead byte of a sequence: one mark for the character
-    }
+  for (size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i++]);
+    const int more = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    char32_t u = more <= 0 ? lead : lead & (0x3F >> more);
+    int got = 0;
+    for (; got < more && i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80; ++got)
+      u = u << 6 | (static_cast<unsigned char>(utf8[i++]) & 0x3F);
+    const int c = more < 0 || got < more || u < 0x20 ? -1 : platform::unicode_to_cp437(u);
+    out += c > 0 ? static_cast<char>(c) : '?';
   }
   return out;
 }
@@ -98,7 +102,7 @@ std::string trimmed(std::string s) {
 std::string what_changed(const storage::FileDef& file, const storage::HistoryEntry& e) {
   std::string text;
   if (e.count > 1) {
-    text = "ADDED BY IMPORT WITH " + std::to_string(e.count - 1) + " MORE";
+    text = "ADDED BY IMPORT WITH " + std::to_string(e.count) + " RECORDS";
   } else if (e.op == storage::HistoryOp::kDelete) {
     text = "DELETED";
   } else if (e.op == storage::HistoryOp::kAdd) {

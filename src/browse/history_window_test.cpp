@@ -33,12 +33,12 @@ class HistoryWindowTest : public testing_world::BrowseWorld {
         r.set_string(INV_PROD_DESC1, "ITEM " + std::to_string(n));
       });
     // Product 10's quantity goes 0 -> 1 -> ... -> 12, a minute apart, the
-    // fifth change with a reason.
+    // fifth change with a reason in UTF-8.
     for (int q = 1; q <= 12; ++q) {
       change_time += 60;
       EXPECT_EQ(GET(INVENTRY, 1), 0);
       buffer(INVENTRY).set_decimal(INV_QUANTITY, q);
-      set_history_reason(q == 5 ? "delivery 4711" : "");
+      set_history_reason(q == 5 ? "delivery \xC2\xBD pallet" : "");
       EXPECT_EQ(PUT(INVENTRY), 0);
     }
     set_history_reason("");
@@ -74,7 +74,7 @@ TEST_F(HistoryWindowTest, F6ShowsTheChangesNewestFirstAndScrolls) {
       line("  3/05/24 14:15 clerk        QUANTITY 7 -> 8"),
       line("  3/05/24 14:14 clerk        QUANTITY 6 -> 7"),
       line("  3/05/24 14:13 clerk        QUANTITY 5 -> 6"),
-      line("  3/05/24 14:12 clerk        QUANTITY 4 -> 5 (delivery 4711)"),
+      line("  3/05/24 14:12 clerk        QUANTITY 4 -> 5 (delivery \xAB pallet)"),
       line("  3/05/24 14:11 clerk        QUANTITY 3 -> 4"),
       line("  3/05/24 14:10 clerk        QUANTITY 2 -> 3"),
       rule,
