@@ -9,6 +9,11 @@
 //   (g) recovery after a kill in the middle of a change: OPEN replaying a
 //       whole journal (no re-keying)
 //   (e) OPEN of the four files             vs opening the database and reading its schema
+//   (h) the history of changes: durable ADD, PUT and DELETE and a bulk
+//       import with the history vs without (the ratio column is with /
+//       without), and `invtool history --product N` over a history of as
+//       many entries as rows (the other phases run with the history on, as
+//       the program does)
 // Each phase runs its two sides three times, alternately (ours, SQLite, ours,
 // ...), so that a change in the machine's load falls on both alike; a row
 // prints the median times, the median of the three ratios ours/SQLite with
@@ -29,6 +34,7 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,12 +45,16 @@
 #include "platform/posix/system_clock.h"
 #include "platform/services.h"
 #include "storage/batch.h"
+#include "storage/bulk_add.h"
 #include "storage/engine_state.h"
 #include "storage/field_storage.h"
 #include "storage/globals.h"
+#include "storage/history.h"
+#include "storage/history_format.h"
 #include "storage/key_file.h"
 #include "storage/key_node.h"
 #include "storage/record_ops.h"
+#include "tools/history_command.h"
 
 namespace {
 
@@ -259,10 +269,142 @@ void fill_data_file(const storage::FileDef& def, uint32_t count,
 
 }  // namespace
 
+// ---- (h) the history of changes ---------------------------------------------
+
+// Runs `with` and `without` alternately with the history on and off; the
+// row's ratio is with / without.
+Paired with_and_without(const std::function<void(int)>& work, int rounds = kRounds) {
+  Paired p;
+  for (int r = 0; r < rounds; ++r) {
+    storage::set_history_enabled(true);
+    p.ours.push_back(measure_ours('h', [&] { work(2 * r); }));
+    storage::set_history_enabled(false);
+    p.ref.push_back(measure([&] { work(2 * r + 1); }));
+  }
+  storage::set_history_enabled(true);
+  return p;
+}
+
+// Writes a history of `entries` PUTs of INVENTRY's records 1..rows (random
+// records, each entry the record's bytes as the generator made them) with
+// its index, as the record engine would have left it.
+void write_history(uint32_t rows, uint32_t entries, bench::InventoryGenerator& gen) {
+  platform::Files& files = *platform::services().files;
+  const std::string data = files.full_path("INVENTRY.DAT");
+  int error = 0;
+  auto log = files.open(storage::history_path(data), platform::Access::kCreate, error);
+  auto index = files.open(storage::history_index_path(data), platform::Access::kCreate, error);
+  if (!log || !index) fail("cannot create the history files");
+  const uint64_t identity = 0x5eed;
+  std::vector<uint8_t> out = storage::encode_history_header(identity, 0);
+  std::vector<uint64_t> newest(rows, 0);
+  uint64_t at = 0;
+  std::mt19937 rng(7);
+  storage::HistoryEntry e;
+  e.op = storage::HistoryOp::kPut;
+  e.user = "clerk";
+  e.command = "inventory";
+  storage::Record rec(storage::INVENTRY);
+  for (uint32_t n = 1; n <= entries; ++n) {
+    const uint32_t i = static_cast<uint32_t>(rng() % rows);
+    gen.fill(i, rec);
+    e.sequence = n;
+    e.utc_seconds = 1700000000 + n;
+    e.record = i + 1;
+    e.before.assign(rec.bytes().begin(), rec.bytes().end());
+    e.after = e.before;
+    const uint64_t offset = at + out.size();
+    storage::encode_history_entry(e, newest[i], out);
+    newest[i] = offset;
+    if (out.size() > (1u << 20)) {
+      log->write_at(at, out.data(), out.size());
+      at += out.size();
+      out.clear();
+    }
+  }
+  log->write_at(at, out.data(), out.size());
+  at += out.size();
+  std::vector<uint8_t> slots(newest.size() * 8);
+  for (size_t i = 0; i < newest.size(); ++i)
+    for (int b = 0; b < 8; ++b) slots[i * 8 + b] = static_cast<uint8_t>(newest[i] >> (8 * b));
+  index->write_at(storage::kHistoryIndexHeaderLength, slots.data(), slots.size());
+  const std::vector<uint8_t> head = storage::encode_history_index_header({identity, at, entries});
+  index->write_at(0, head.data(), head.size());
+}
+
+void history_phase(uint32_t rows, uint32_t from, bench::InventoryGenerator& gen) {
+  storage::Record& inv = globals().record(storage::FileId::kInventory);
+  storage::set_history_user("clerk");
+  storage::set_history_command("bench_storage");
+  storage::checkpoint_all();
+  constexpr uint32_t kChanges = 500;
+  std::vector<uint32_t> added;
+  Paired p = with_and_without([&](int r) {
+    for (uint32_t i = from + static_cast<uint32_t>(r) * kChanges; i < from + (r + 1u) * kChanges; ++i) {
+      gen.fill(i, inv);
+      if (storage::ADD(storage::INVENTRY) != 0) fail("ADD");
+      added.push_back(storage::POINTER(storage::INVENTRY));
+    }
+  });
+  row("(h) 500 durable ADD, history / none", p, "<= 1.1");
+  p = with_and_without([&](int r) {
+    for (uint32_t k = 0; k < kChanges; ++k) {
+      if (storage::GET(storage::INVENTRY, static_cast<int32_t>(added[r * kChanges + k])) != 0) fail("GET");
+      inv.set_decimal(storage::INV_QUANTITY, r + 1);
+      if (storage::PUT(storage::INVENTRY) != 0) fail("PUT");
+    }
+  });
+  row("(h) 500 durable PUT, history / none", p, "<= 1.1");
+  p = with_and_without([&](int r) {
+    for (uint32_t k = 0; k < kChanges; ++k) {
+      if (storage::GET(storage::INVENTRY, static_cast<int32_t>(added[r * kChanges + k])) != 0) fail("GET");
+      if (storage::DELETE(storage::INVENTRY) != 0) fail("DELETE");
+    }
+  });
+  row("(h) 500 durable DELETE, history / none", p, "<= 1.1");
+
+  // A bulk import of as many new products as rows, once each way.
+  const uint32_t import_from = from + 2 * kRounds * kChanges;
+  std::vector<uint8_t> records(size_t{rows} * storage::INVENTRY.record_length);
+  p = with_and_without(
+      [&](int r) {
+        for (uint32_t i = 0; i < rows; ++i) {
+          gen.fill(import_from + static_cast<uint32_t>(r) * rows + i, inv);
+          std::copy(inv.bytes().begin(), inv.bytes().end(),
+                    records.begin() + static_cast<long>(size_t{i} * storage::INVENTRY.record_length));
+        }
+        if (storage::add_in_bulk(storage::INVENTRY, records.data(), rows) != 0) fail("bulk import");
+      },
+      1);
+  row("(h) bulk import of rows, history / none", p, "<= 1.3");
+  storage::close_all();
+
+  // invtool history --product N over a history of `rows` entries.
+  write_history(rows, rows, gen);
+  std::mt19937 rng(11);
+  std::vector<double> ms;
+  double worst = 0;
+  size_t lines = 0;
+  for (int q = 0; q < 50; ++q) {
+    const std::string product = std::to_string(gen.row(static_cast<uint32_t>(rng() % rows)).product_no);
+    std::ostringstream out, err;
+    const Measure m = measure([&] {
+      if (tools::run_history({"--product", product}, out, err) != 0) fail("history: " + err.str());
+    });
+    const std::string text = out.str();
+    lines += static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    ms.push_back(m.ms);
+    worst = std::max(worst, m.ms);
+  }
+  Measure median_query{median(ms), peak_mb()};
+  row("(h) history --product N, median of 50", median_query, Measure{}, "< 50 ms");
+  std::printf("(h) over %u entries: slowest query %.1f ms, %zu lines in all\n", rows, worst, lines);
+}
+
 int main(int argc, char** argv) {
   // Phases (d) to (g) run unless a first argument names the phases to run
   // besides (a) to (c), which lay the ground: "bench_storage bc" skips them.
-  const std::string phases = argc > 1 ? argv[1] : "bcdefg";
+  const std::string phases = argc > 1 ? argv[1] : "bcdefgh";
   std::string dir_template = "/tmp/inv_bench_XXXXXX";
   if (!mkdtemp(dir_template.data())) fail("cannot make a directory under /tmp");
   const std::string dir = dir_template;
@@ -478,6 +620,8 @@ int main(int argc, char** argv) {
     });
     row("(g) recovery: OPEN replaying 20 changes", ours, Measure{}, "< 50 ms");
   }
+
+  if (phases.find('h') != std::string::npos) history_phase(rows, batch_from + kRounds * kBatch + 100, gen);
 
   if (phases.find('e') != std::string::npos) {
     // ---- (e) opening ----

@@ -16,6 +16,7 @@
 #include "storage/field_storage.h"
 #include "storage/file_name.h"
 #include "storage/halt.h"
+#include "storage/history_restore.h"
 #include "storage/key_file.h"
 #include "storage/key_image.h"
 #include "storage/key_rebuild.h"
@@ -426,6 +427,15 @@ int restore_files(platform::Files& copy, platform::Files& data, const Consent& c
         err << "invtool: the replaced " << dat_name(*r.def) << " is kept as "
             << data.full_path(old_name(*r.def)) << "\n";
     return 1;
+  }
+  // The history of each file restored: an entry per record the restore
+  // added, changed or removed, against the file it replaced.
+  for (Restoring& r : files) {
+    r.held.reset();
+    const std::string unlogged =
+        storage::log_replaced_file(*r.def, r.existed ? data.full_path(old_name(*r.def)) : std::string());
+    if (!unlogged.empty())
+      err << "invtool: restore: " << dat_name(*r.def) << ": no history of the restore: " << unlogged << "\n";
   }
   for (const Restoring& r : files) {
     if (r.existed) data.remove(data.full_path(old_name(*r.def)));

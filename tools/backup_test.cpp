@@ -7,6 +7,7 @@
 
 #include "platform/faulty_files.h"
 #include "platform/forwarding_files.h"
+#include "storage/history.h"
 #include "storage/record_ops.h"
 #include "tools/check.h"
 #include "tools/tool_test_world.h"
@@ -100,6 +101,14 @@ TEST_F(BackupWorld, BackupKeepsCheckedDataFilesAndRestoreBringsThemBackWithKeysR
   EXPECT_EQ(dumps(), before);
   std::ostringstream report;
   EXPECT_TRUE(check_files(report)) << report.str();
+  // The history took the restore: product 3 back, product 100 gone, each
+  // record agreeing with its newest entry.
+  EXPECT_EQ(report.str().find(".HST"), std::string::npos) << report.str();
+  std::vector<storage::HistoryEntry> history;
+  ASSERT_EQ(storage::read_history(storage::INVENTRY, 0, history), "");
+  ASSERT_GE(history.size(), 2u);
+  EXPECT_EQ(history[history.size() - 2].op, storage::HistoryOp::kAdd);
+  EXPECT_EQ(history.back().op, storage::HistoryOp::kDelete);
   for (const char* name : {"INVENTRY.OLD", "CATEGORY.OLD", "INVENTRY.DIRTY"})
     EXPECT_FALSE(exists(data, name));
 }

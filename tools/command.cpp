@@ -8,6 +8,7 @@
 
 #include "platform/services.h"
 #include "storage/day_number.h"
+#include "storage/history.h"
 #include "tools/backup.h"
 #include "tools/check.h"
 #include "tools/dump.h"
@@ -271,6 +272,7 @@ int run_backup_or_restore(const Options& o, std::istream& in, std::ostream& out,
 }  // namespace
 
 int run_command(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
+  storage::set_history_enabled(!o.no_history);
   if (o.command == "check") return run_check(o, out, err);
   if (o.command == "exec") {
     if (o.words[0] == "-") return exec_script(in, out);

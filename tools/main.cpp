@@ -29,9 +29,8 @@ int main(int argc, char** argv) {
   }
   options->terminal = platform::standard_input_is_terminal();
   // Who makes the changes of this run, for the history beside each data file.
-  const char* no_history = std::getenv("INV_NO_HISTORY");
-  storage::set_history_enabled(!options->no_history &&
-                               !(no_history && *no_history && std::string(no_history) != "0"));
+  if (const char* v = std::getenv("INV_NO_HISTORY"); v && *v && std::string(v) != "0")
+    options->no_history = true;
   storage::set_history_user(platform::login_name());
   std::string command = "invtool " + options->command;
   for (const std::string& word : options->words) command += " " + word;

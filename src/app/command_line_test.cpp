@@ -49,6 +49,19 @@ TEST(CommandLine, SwitchesAndTheirEnvironmentVariables) {
   EXPECT_EQ(parse_command_line({"--cache=64"}, {}).settings.cache_bytes, uint64_t{64} << 20);
   EXPECT_EQ(parse_command_line({"--cache", "0"}, {{"INV_CACHE", "8"}}).settings.cache_bytes, 0u);
   EXPECT_EQ(parse_command_line({}, {{"INV_CACHE", "8"}}).settings.cache_bytes, uint64_t{8} << 20);
+
+  // The history of changes is kept unless switched off.
+  const struct {
+    std::vector<std::string> args;
+    Env env;
+    bool no_history;
+  } history[] = {{{}, {}, false},
+                 {{"--no-history"}, {}, true},
+                 {{}, {{"INV_NO_HISTORY", "1"}}, true},
+                 {{}, {{"INV_NO_HISTORY", "0"}}, false}};
+  for (const auto& h : history)
+    EXPECT_EQ(parse_command_line(h.args, h.env).settings.no_history, h.no_history) << h.args.size();
+  EXPECT_EQ(parse_command_line({"--no-history=1"}, {}).outcome, ParseResult::kUsageError);
 }
 
 TEST(CommandLine, BadSwitchesAreUsageErrors) {

@@ -161,8 +161,9 @@ ErrorCode recover(const FileDef& def, DataFile& data, ChangeRecord& record, std:
         files().open(key_file_name(data.path(), static_cast<int>(k)), platform::Access::kReadWrite, error);
     targets[k] = keys[k].get();
   }
-  // The history files as they are; one that is missing starts empty when a
-  // record names it (journals of earlier versions name neither).
+  // The history files as they are; the ranges of one that is missing (it
+  // may be deleted) are not written. Journals of earlier versions name
+  // neither.
   const std::string history[2] = {history_path(data.path()), history_index_path(data.path())};
   for (size_t h = 0; h < 2; ++h) {
     keys[history_log_slot(def) + h] = files().open(history[h], platform::Access::kReadWrite, error);
@@ -176,14 +177,6 @@ ErrorCode recover(const FileDef& def, DataFile& data, ChangeRecord& record, std:
   if (contents.records != 0) {
     for (size_t i = 0; i <= def.keys.size(); ++i)
       if (!targets[i]) return kRebuildKeys;
-    for (size_t h = 0; h < 2; ++h) {
-      if (targets[history_log_slot(def) + h] || !bounds.writes(history_log_slot(def) + h)) continue;
-      auto& made = keys[history_log_slot(def) + h];
-      made = files().open(history[h], platform::Access::kCreate, error);
-      if (!made) halt_io(history[h], as_os_error(error));
-      if (int e = files().sync_directory(history[h])) halt_io(history[h], as_os_error(e));
-      targets[history_log_slot(def) + h] = made.get();
-    }
     bool failed = false;
     platform::RetryRewrite note_failure([&failed] {
       failed = true;
@@ -192,6 +185,7 @@ ErrorCode recover(const FileDef& def, DataFile& data, ChangeRecord& record, std:
     const int e = replay_journal(*journal, contents,
                                  [&](uint8_t file, uint64_t offset, const uint8_t* bytes, size_t count) {
                                    platform::File* f = targets[file];
+                                   if (!f) return 0;  // a history file deleted
                                    if (int w = f->write_at(offset, bytes, count).error)
                                      halt_io(f->path(), as_os_error(w));
                                    return 0;

@@ -5,6 +5,7 @@
 #include "storage/batch.h"
 #include "storage/crc32c.h"
 #include "storage/engine_test_support.h"
+#include "storage/file_ops.h"
 #include "storage/history_format.h"
 
 namespace storage::engine_test {
@@ -76,6 +77,68 @@ TEST_F(HistoryTest, EveryChangeAppendsOneEntryReadBackPerRecord) {
   EXPECT_EQ(first[1].sequence, 3u);
   EXPECT_EQ(entries(2).size(), 2u);
   EXPECT_TRUE(entries(3).empty());
+}
+
+TEST_F(HistoryTest, AJournalLeftBehindReplaysWithOrWithoutHistoryRanges) {
+  const struct {
+    bool history;          // when the change was made (off: a journal as earlier versions wrote)
+    bool history_removed;  // the history files deleted before the next start (allowed)
+  } cases[] = {{false, false}, {true, false}, {true, true}};
+  for (const auto& c : cases) {
+    const std::string what = std::to_string(c.history) + std::to_string(c.history_removed);
+    files_.remove("/mem/LOCATION.HST");
+    files_.remove("/mem/LOCATION.HSX");
+    EXPECT_EQ(CREATE(LOCATION), 0);
+    reset_engine();
+    set_history_enabled(c.history);
+    ASSERT_EQ(OPEN(LOCATION), 0);
+    set_journal_limit(1 << 20);
+    add_location("A");
+    checkpoint_all();
+    add_location("B");
+    engine() = Engine{};  // the program dies: its last change is in the journal alone
+    files_.crash();
+    if (c.history_removed) {
+      files_.remove("/mem/LOCATION.HST");
+      files_.remove("/mem/LOCATION.HSX");
+    }
+    set_history_enabled(true);
+    ASSERT_EQ(OPEN(LOCATION), 0) << what;
+    EXPECT_EQ(GET(LOCATION, 1), 0) << what;
+    EXPECT_EQ(GET(LOCATION, 2), 0) << what;
+    // A history deleted meanwhile takes nothing from the journal and starts
+    // afresh with the next change.
+    const std::vector<HistoryEntry> all = entries();
+    ASSERT_EQ(all.size(), c.history && !c.history_removed ? 2u : 0u) << what;
+    add_location("C");
+    ASSERT_EQ(entries().size(), all.size() + 1) << what;
+    EXPECT_EQ(entries().back().sequence, all.size() + 1) << what;
+    reset_engine();
+  }
+}
+
+TEST_F(HistoryTest, CreateSetsTheOldHistoryAsideAndNoHistoryWritesNone) {
+  add_location("A");
+  reset_engine();
+  ASSERT_EQ(CREATE(LOCATION), 0);
+  EXPECT_TRUE(files_.exists("/mem/LOCATION.HSO"));
+  EXPECT_FALSE(files_.exists("/mem/LOCATION.HST"));
+  EXPECT_FALSE(files_.exists("/mem/LOCATION.HSX"));
+  add_location("B");
+  ASSERT_EQ(entries().size(), 1u);
+  EXPECT_EQ(entries()[0].sequence, 1u);
+  reset_engine();
+  // With the history off, nothing is created, written or set aside.
+  set_history_enabled(false);
+  const std::vector<uint8_t> kept = files_.bytes("/mem/LOCATION.HST");
+  ASSERT_EQ(CREATE(CATEGORY), 0);
+  ASSERT_EQ(CREATE(LOCATION), 0);
+  buffer(CATEGORY).set_string(CAT_CATEGORY, "TOOLS");
+  ASSERT_EQ(ADD(CATEGORY), 0);
+  add_location("C");
+  reset_engine();
+  EXPECT_FALSE(files_.exists("/mem/CATEGORY.HST"));
+  EXPECT_EQ(files_.bytes("/mem/LOCATION.HST"), kept);
 }
 
 }  // namespace

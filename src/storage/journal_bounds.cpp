@@ -10,14 +10,16 @@
 namespace storage {
 
 JournalBounds::JournalBounds(const FileDef& def, const std::vector<platform::File*>& files)
-    : def_(def), kept_(history_index_slot(def) + 1u), wrote_(kept_.size(), false) {
+    : def_(def), kept_(history_index_slot(def) + 1u) {
   for (size_t i = 0; i < kept_.size(); ++i) {
     platform::File* f = i < files.size() ? files[i] : nullptr;
     const bool history = i > def.keys.size();
     Target& t = kept_[i];
-    // A history file only grows: a missing one is an empty one, and it has
-    // no header a record could leave invalid (its readers check every entry).
+    // A history file has no header a record could leave invalid (its
+    // readers check every entry). One that is missing (deleted: it may be)
+    // takes nothing from the journal, which is replayed without it.
     t.present = f || history;
+    t.skipped = !f && history;
     if (!f) continue;
     t.reach = f->size(error_);
     if (error_) return;
@@ -60,7 +62,7 @@ bool JournalBounds::end_record() {
   for (size_t i = 0; i < trial_.size(); ++i) {
     const Written& w = written_[i];
     Target& t = trial_[i];
-    if (w.bytes == 0) continue;
+    if (w.bytes == 0 || t.skipped) continue;
     if (w.end > kept_[i].reach + w.bytes) return false;
     t.reach = std::max(t.reach, w.end);
   }
@@ -72,7 +74,6 @@ bool JournalBounds::end_record() {
       return false;
   }
   kept_ = trial_;
-  for (size_t i = 0; i < written_.size(); ++i) wrote_[i] = wrote_[i] || written_[i].bytes != 0;
   return true;
 }
 

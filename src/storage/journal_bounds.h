@@ -13,7 +13,8 @@
 //     still fit its key (entry size, M, flags, components) with root, last
 //     leaf and levels inside the pages the file holds.
 // The history file and its index (history_log.h) follow the key files; the
-// same growth bound holds for them, and a missing one counts as empty.
+// same growth bound holds for them, except for one that is missing: its
+// ranges are not written (the history may be deleted; it starts afresh).
 // Any of these makes the journal untrusted: the start-up then repairs the
 // header from the slots and rebuilds the keys, and nothing of the journal is
 // written.
@@ -34,8 +35,6 @@ class JournalBounds : public JournalCheck {
   JournalBounds(const FileDef& def, const std::vector<platform::File*>& files);
   // A file could not be read: the journal cannot be checked.
   int error() const { return error_; }
-  // Whether a whole record checked so far writes to file `file`.
-  bool writes(size_t file) const { return file < wrote_.size() && wrote_[file]; }
 
   void begin_record() override;
   void range(uint8_t file, uint64_t offset, uint64_t length) override;
@@ -46,6 +45,7 @@ class JournalBounds : public JournalCheck {
  private:
   struct Target {
     bool present = false;
+    bool skipped = false;       // a missing history file: its ranges are not written
     uint64_t reach = 0;         // the file's length as the records so far leave it
     std::vector<uint8_t> head;  // its header region as they leave it
   };
@@ -62,7 +62,6 @@ class JournalBounds : public JournalCheck {
   std::vector<Target> kept_;
   std::vector<Target> trial_;
   std::vector<Written> written_;
-  std::vector<bool> wrote_;
   bool bad_ = false;
   int error_ = 0;
 };
