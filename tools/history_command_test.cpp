@@ -159,7 +159,6 @@ TEST_F(HistoryCommandTest, NoHistoryWritesNoneAndCheckWarnsOfTheDifference) {
       << check.out;
 }
 
-
 TEST_F(HistoryCommandTest, ABulkImportIsOneEntryNamingItsRecords) {
   const Result r = import(storage::INVENTRY,
                           "INV:PRODUCT_NO,INV:PROD_DESC1\r\n"

@@ -6,12 +6,13 @@
 // after.
 //
 // Both files are written only through the data file's change record, as two
-// more files of its set (history.h's writer, history_log.h): an entry and its
+// more files of its set (the writer is history_log.h): an entry and its
 // index update are ranges of the same journal record as the change they
 // describe, so a crash keeps the change and its entry together or neither,
 // and they cost no flush of their own (the checkpoint flushes them with the
 // data and key files). A journal written before there was a history holds no
-// ranges of them and replays as before.
+// ranges of them and replays as before; the ranges of a history file deleted
+// since the journal was written are not replayed (the history starts afresh).
 //
 // History file (NAME.HST; integers little-endian)
 //   Header, 40 bytes
@@ -71,7 +72,9 @@
 // bulk import appends one entry for the whole import, naming its records
 // (first record and count) without their bytes, in a journal record of its
 // own right after the import's commit point. BUILD appends nothing: it
-// changes no record. CREATE of a file starts a fresh history: the history
+// changes no record. A restore appends an entry per record it added,
+// changed or removed (history_restore.h). Removing older entries:
+// history_prune.h. CREATE of a file starts a fresh history: the history
 // beside it, if any, is kept as NAME.HSO (replacing an older one) and the
 // index is removed.
 //
