@@ -18,9 +18,12 @@
 #include "tools/history_command.h"
 #include "tools/import.h"
 #include "tools/journal_replay.h"
+#include "tools/movement_report.h"
+#include "tools/movements.h"
 #include "tools/reorder.h"
 #include "tools/script.h"
 #include "tools/stock_report.h"
+#include "tools/undo.h"
 
 namespace tools {
 
@@ -36,6 +39,13 @@ std::string usage() {
          "  fields [FILE]      every field: its type, width, decimals, what import takes\n"
          "  import FILE CSV [--replace] [--allow-unknown] [--check] [--yes]\n"
          "                     add the rows of a CSV file as dump writes it to FILE\n"
+         "  import --movements CSV [--reason TEXT] [--check]\n"
+         "                     book rows PRODUCT,CHANGE[,REASON] (CHANGE +N, -N, =N\n"
+         "                     or N), all or none\n"
+         "  receive PRODUCT QTY [--reason TEXT]\n"
+         "  sell PRODUCT QTY [--reason TEXT]\n"
+         "  adjust PRODUCT +N|-N|=N [--reason TEXT]\n"
+         "                     change a product's quantity on hand by a difference\n"
          "  report value --by category|location|vendor [--csv]\n"
          "  report low-stock [--below N] [--csv]\n"
          "                     stock value per group; products below their reorder\n"
@@ -43,8 +53,15 @@ std::string usage() {
          "  report reorder [--by vendor] [--below N] [--csv]\n"
          "                     what to order from whom to bring each product back to\n"
          "                     its reorder level\n"
+         "  report movements [--since YYYY-MM-DD] [--product N] [--csv]\n"
+         "                     units in and out per product, summed from the history\n"
          "  reorder PRODUCT [LEVEL]\n"
          "                     set (0: remove) or show a product's reorder level\n"
+         "  undo ENTRY [--yes]\n"
+         "                     take back one change of the history: ENTRY is a\n"
+         "                     sequence number of INVENTRY's history, or FILE:SEQUENCE\n"
+         "  undo --last [FILE] [--user NAME] [--yes]\n"
+         "                     take back the newest change (by NAME)\n"
          "  find TEXT [FILE] [--csv]\n"
          "                     every record whose text fields hold TEXT\n"
          "  backup DIR         copy the data files into DIR (made when missing)\n"
@@ -130,10 +147,12 @@ std::optional<Options> parse_command_line(const std::vector<std::string>& args, 
       (o.command == "import" && n >= 2 && n <= 6) || (o.command == "report" && n >= 1) ||
       (o.command == "find" && n >= 1 && n <= 3) || (o.command == "reorder" && (n == 1 || n == 2)) ||
       (o.command == "backup" && n == 1) || (o.command == "restore" && (n == 1 || n == 2)) ||
-      (o.command == "history" && n <= 12))
+      ((o.command == "receive" || o.command == "sell" || o.command == "adjust") && n >= 2 && n <= 4) ||
+      (o.command == "undo" && n >= 1 && n <= 6) || (o.command == "history" && n <= 12))
     return o;
-  static constexpr std::string_view kCommands[] = {"exec",   "check",   "dump", "fields",  "import", "report",
-                                                   "backup", "restore", "find", "reorder", "history"};
+  static constexpr std::string_view kCommands[] = {"exec",    "check",   "dump",    "fields", "import",
+                                                   "report",  "backup",  "restore", "find",   "reorder",
+                                                   "history", "receive", "sell",    "adjust", "undo"};
   error = std::find(std::begin(kCommands), std::end(kCommands), o.command) != std::end(kCommands)
               ? "wrong number of words for " + o.command
               : "unknown command " + o.command;
@@ -146,6 +165,19 @@ const storage::FileDef* const kNoFile = nullptr;
 constexpr const char* kFileWords = "a file (INVENTRY, LOCATION, VENDORS, CATEGORY)";
 
 int run_import(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
+  std::string text;
+  std::ifstream csv(o.words[1], std::ios::binary);
+  if (csv.is_open()) {
+    csv.seekg(0, std::ios::end);
+    text.resize(static_cast<size_t>(std::max<std::streamoff>(0, csv.tellg())));
+    csv.seekg(0);
+    csv.read(text.data(), static_cast<std::streamsize>(text.size()));
+  }
+  if (!csv) {
+    err << "invtool: cannot read " << o.words[1] << "\n";
+    return kUsageError;
+  }
+  if (o.words[0] == "--movements") return import_movements(o.words, text, out, err);
   ImportOptions options;
   options.consent = {.yes = false, .terminal = o.terminal, .in = &in};
   for (size_t i = 2; i < o.words.size(); ++i) {
@@ -166,20 +198,6 @@ int run_import(const Options& o, std::istream& in, std::ostream& out, std::ostre
   const storage::FileDef* file = find_file(o.words[0]);
   if (!file) {
     err << "invtool: import wants " << kFileWords << "\n";
-    return kUsageError;
-  }
-  std::ifstream csv(o.words[1], std::ios::binary);
-  if (!csv.is_open()) {
-    err << "invtool: cannot read " << o.words[1] << "\n";
-    return kUsageError;
-  }
-  std::string text;
-  csv.seekg(0, std::ios::end);
-  text.resize(static_cast<size_t>(std::max<std::streamoff>(0, csv.tellg())));
-  csv.seekg(0);
-  csv.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (!csv) {
-    err << "invtool: cannot read " << o.words[1] << "\n";
     return kUsageError;
   }
   return import_csv(*file, text, options, out, err);
@@ -267,10 +285,15 @@ int run_command(const Options& o, std::istream& in, std::ostream& out, std::ostr
   }
   if (o.command == "import") return run_import(o, in, out, err);
   if (o.command == "report" && o.words[0] == "reorder") return reorder_report(o.words, out, err);
+  if (o.command == "report" && o.words[0] == "movements") return movement_report(o.words, out, err);
   if (o.command == "report") return stock_report(o.words, out, err);
   if (o.command == "fields") return run_fields(o, out, err);
   if (o.command == "find") return find_text(o.words, out, err);
   if (o.command == "reorder") return reorder_level(o.words, out, err);
+  if (o.command == "receive" || o.command == "sell" || o.command == "adjust")
+    return stock_movement(o.command, o.words, out, err);
+  if (o.command == "undo")
+    return undo_change(o.words, Consent{.yes = false, .terminal = o.terminal, .in = &in}, out, err);
   if (o.command == "backup" || o.command == "restore") return run_backup_or_restore(o, in, out, err);
   if (o.command == "history") return run_history(o.words, out, err);
   return run_dump(o, out, err);

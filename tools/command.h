@@ -9,6 +9,9 @@
 //     dump FILE [KEY]    the live records as CSV (tools/dump.h)
 //     fields [FILE]      the fields and what import takes (tools/fields.h)
 //     import FILE CSV    add the rows of a CSV file (tools/import.h)
+//     import --movements CSV, receive, sell, adjust
+//                        change quantities on hand by a difference
+//                        (tools/movements.h)
 //     report ...         stock value and low stock (tools/stock_report.h), what
 //                        to reorder (tools/reorder.h)
 //     reorder PRODUCT [LEVEL]  a product's reorder level (tools/reorder.h)

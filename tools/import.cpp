@@ -11,19 +11,17 @@
 #include "storage/error_codes.h"
 #include "storage/field_storage.h"
 #include "storage/file_name.h"
-#include "storage/halt.h"
 #include "storage/key_image.h"
-#include "storage/os_error_words.h"
 #include "storage/product_lookups.h"
 #include "storage/record.h"
 #include "storage/record_ops.h"
 #include "storage/reorder_levels.h"
-#include "storage/write_refusal.h"
 #include "tools/data_reader.h"
 #include "tools/import_batch.h"
 #include "tools/import_csv.h"
 #include "tools/journal_replay.h"
 #include "tools/listed.h"
+#include "tools/writable_file.h"
 
 namespace tools {
 namespace {
@@ -92,36 +90,6 @@ std::vector<const storage::FieldDef*> read_header(const std::vector<std::string>
   return columns;
 }
 
-// Opens the target file for writing through the record engine (which
-// replays a journal a crash left); returns an empty string or why it cannot
-// be written. `missing` is set when it does not exist yet (it is created
-// only once the rows have passed).
-std::string open_target(const storage::FileDef& file, bool& missing) {
-  missing = false;
-  const std::string name = storage::data_file_name(file);
-  int code = storage::OPEN(file);
-  if (code == storage::kRebuildKeys) {
-    // A change was cut off: repair as the program's start-up does.
-    storage::BUILD(file);
-    code = 0;
-  }
-  if (code == storage::kFileNotFound) {
-    missing = true;
-    return {};
-  }
-  if (code == storage::kOpenedReadOnly) {
-    const platform::OsError why = storage::write_refusal(file);
-    return why == platform::kSharingViolation
-               ? name + " is held by another program; close it first"
-               : name + " cannot be written: " + storage::os_error_words(why ? why : platform::kAccessDenied);
-  }
-  if (code == storage::kSharingViolation) return name + " is held by another program; close it first";
-  if (code != storage::kNoError)
-    return name + " cannot be opened: " + std::string(storage::ERROR_TEXT()) + " (" + std::to_string(code) +
-           ")";
-  return {};
-}
-
 void print_problems(std::vector<Problem>& problems, std::ostream& out) {
   std::stable_sort(problems.begin(), problems.end(), [](const Problem& a, const Problem& b) {
     return a.line != b.line ? a.line < b.line : a.column < b.column;
@@ -151,7 +119,7 @@ class Importer {
     read_rows(csv);
     if (!header_ok_) return refuse(out, err);
     bool missing = false;
-    std::string failure = open_target(file_, missing);
+    std::string failure = open_for_change(file_, missing);
     if (!failure.empty()) {
       err << "invtool: " << failure << "\n";
       return 1;
@@ -401,27 +369,11 @@ class Importer {
   storage::ReorderLevels on_file_levels_;                  // as they will be written
 };
 
-void quiet_halt(const storage::ProgramHalt&) {}
-
 }  // namespace
 
 int import_csv(const storage::FileDef& file, std::string_view csv, const ImportOptions& options,
                std::ostream& out, std::ostream& err) {
-  storage::HaltHandler previous = storage::set_halt_handler(quiet_halt);
-  int status = 0;
-  try {
-    status = Importer(file, options).run(csv, out, err);
-    storage::close_all();
-  } catch (const storage::ProgramHalt& h) {
-    err << "invtool: stopped: " << h.text << " (code " << h.code << ")\n";
-    try {
-      storage::close_all();
-    } catch (const storage::ProgramHalt&) {
-    }
-    status = 255;
-  }
-  storage::set_halt_handler(previous);
-  return status;
+  return with_record_engine(err, [&] { return Importer(file, options).run(csv, out, err); });
 }
 
 }  // namespace tools

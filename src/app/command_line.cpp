@@ -91,8 +91,9 @@ std::string usage_text() {
          "The last three may also be set in the file SETTINGS.CFG of the data\n"
          "directory, as lines such as 'decimal = comma'; a variable wins over it.\n"
          "\n"
-         "In the tables Ctrl-F (or F7) searches the records for a text, and in the\n"
-         "inventory tables F8 shows and sets a product's reorder level.\n";
+         "In the tables Ctrl-F (or F7) searches the records for a text, F6 shows the\n"
+         "history of the record under the bar, and in the inventory tables F8 shows\n"
+         "and sets a product's reorder level.\n";
 }
 
 std::string version_text() { return "inventory " + std::string(sys::kVersion) + "\n"; }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "browse/action_call.h"
+#include "browse/history_window.h"
 #include "browse/reorder_window.h"
 #include "browse/table_locator.h"
 #include "browse/table_search.h"
@@ -68,6 +69,10 @@ class TableRun {
       if (locate(key)) continue;
       if (key == kReorderKey && shows_products(t_)) {
         reorder_level();
+        continue;
+      }
+      if (key == kHistoryKey) {
+        record_history();
         continue;
       }
       if (key == k::kF1) {
@@ -126,6 +131,7 @@ class TableRun {
     screen::TRAP_KEYS(kSearchKey);
     screen::TRAP_KEYS(kSearchFallbackKey);
     if (shows_products(t_)) screen::TRAP_KEYS(kReorderKey);
+    screen::TRAP_KEYS(kHistoryKey);
     browse_state().bar_index = bar_;
     screen::ACCEPT();
     bar_ = browse_state().bar_index;
@@ -228,6 +234,17 @@ class TableRun {
       return;
     }
     REORDER_LEVEL();
+    storage::SKIP(file_, rows_shown_ - bar_);
+  }
+
+  // F6: the history window of the record under the bar; the page stays as
+  // it was.
+  void record_history() {
+    if (!reread_bar_row()) {
+      row_not_available();
+      return;
+    }
+    RECORD_HISTORY(file_, storage::POINTER(file_));
     storage::SKIP(file_, rows_shown_ - bar_);
   }
 

@@ -1,5 +1,9 @@
 #pragma once
-// The clock: the current date and time of day to the hundredth of a second.
+// The clock: the current date and time of day to the hundredth of a second,
+// and the local date and time of a moment given in seconds since 1970 UTC
+// (the form the history of changes keeps).
+
+#include <cstdint>
 
 namespace platform {
 
@@ -17,6 +21,11 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual DateTime now() = 0;
+  // `utc_seconds` since 1970-01-01 00:00 UTC as a local date and time
+  // (hundredths 0). This one keeps UTC, as the clocks of tests do; the
+  // system's clock applies the operating system's time zone.
+  virtual DateTime local_time(int64_t utc_seconds) { return utc_date_time(utc_seconds); }
+  static DateTime utc_date_time(int64_t utc_seconds);
 };
 
 // A clock that stands still at a set time, for tests and reproducible runs.

@@ -7,6 +7,7 @@ namespace platform {
 class SystemClock : public Clock {
  public:
   DateTime now() override;
+  DateTime local_time(int64_t utc_seconds) override;
 };
 
 }  // namespace platform
