@@ -160,6 +160,9 @@ class HostileHistoryTest : public HistoryTest {
     reset_engine();
     original = files_.bytes(kHistory);
     for (const HistoryEntry& e : entries()) starts.push_back(e.offset);
+    // Without the room of zeros the file grew by.
+    const HistoryEntry last = entries().back();
+    original.resize(last.offset + history_entry_length(last));
     starts.push_back(original.size());
   }
   void write_history(const std::vector<uint8_t>& bytes) {
