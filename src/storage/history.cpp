@@ -97,7 +97,7 @@ bool follow_chain(HistoryReader& reader, uint64_t identity, const std::string& i
   platform::IoResult r = index->read_at(0, head, sizeof head);
   HistoryIndexHeader h;
   if (r.error || r.bytes < sizeof head || !decode_history_index_header(head, h) || h.identity != identity ||
-      h.end != reader.length())
+      h.end > reader.length())
     return false;
   uint8_t slot[kHistorySlotLength] = {};
   r = index->read_at(kHistoryIndexHeaderLength + uint64_t{record - 1} * kHistorySlotLength, slot,

@@ -40,7 +40,7 @@ void check_index(const std::string& path, uint64_t identity, uint64_t length,
   const platform::IoResult r = index->read_at(0, head, sizeof head);
   HistoryIndexHeader h;
   if (r.error || r.bytes < sizeof head || !decode_history_index_header(head, h) || h.identity != identity ||
-      h.end != length)
+      h.end > length)
     return;  // describes another file or length: built again before the next entry
   size_t wrong = 0;
   for (const auto& [record, n] : newest) {

@@ -7,6 +7,7 @@
 #include "storage/engine_test_support.h"
 #include "storage/history.h"
 #include "storage/history_check.h"
+#include "storage/history_prune.h"
 #include "storage/killing_files.h"
 
 namespace storage::engine_test {
@@ -134,6 +135,62 @@ TEST_F(HistoryCrashTest, RecordsAndTheirEntriesSurviveTogether) {
       EXPECT_EQ(after, entries + 1) << what;
       reset_engine();
     }
+  }
+}
+
+int64_t g_now = 0;
+int64_t now() { return g_now; }
+
+TEST_F(HistoryCrashTest, APruneCutOffAnywhereLeavesTheOldHistoryOrTheNew) {
+  set_history_clock(now);
+  std::vector<uint64_t> all, kept;
+  bool killed = true;
+  for (int n = 1; killed; ++n) {
+    platform::MemoryFiles disk;
+    use_files(disk);
+    ASSERT_EQ(CREATE(LOCATION), 0);
+    g_now = 1000;
+    add("A");
+    add("B");
+    put(1, "A2");
+    g_now = 2000;
+    add("C");
+    put(2, "B2");
+    reset_engine();
+    disk.crash();
+    KillingFiles killer(disk);
+    use_files(killer);
+    killer.arm(n, false);
+    killed = false;
+    uint64_t removed = 0;
+    try {
+      EXPECT_EQ(prune_history(LOCATION, 2000, removed), "");
+      EXPECT_EQ(removed, 3u);
+    } catch (const Killed&) {
+      engine() = Engine{};
+      killed = true;
+    }
+    killer.arm(0, false);
+    reset_engine();
+    disk.crash();
+    use_files(disk);
+    const std::string what = "kill at disk operation " + std::to_string(n);
+    std::vector<HistoryEntry> entries, of_record;
+    ASSERT_EQ(read_history(LOCATION, 0, entries), "") << what;
+    ASSERT_EQ(read_history(LOCATION, 2, of_record), "") << what;
+    std::vector<uint64_t> sequences;
+    for (const HistoryEntry& e : entries) sequences.push_back(e.sequence);
+    const bool old = sequences == std::vector<uint64_t>{1, 2, 3, 4, 5};
+    EXPECT_TRUE(old || (sequences == std::vector<uint64_t>{4, 5})) << what;
+    EXPECT_EQ(of_record.size(), old ? 2u : 1u) << what;
+    EXPECT_EQ(of_record.back().sequence, 5u) << what;
+    // The next change goes on from the last number either way.
+    ASSERT_EQ(OPEN(LOCATION), 0) << what;
+    add("D");
+    entries.clear();
+    ASSERT_EQ(read_history(LOCATION, 0, entries), "") << what;
+    EXPECT_EQ(entries.back().sequence, 6u) << what;
+    reset_engine();
   }
 }
 

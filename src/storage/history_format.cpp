@@ -150,6 +150,17 @@ HistoryReader::Got HistoryReader::read(uint64_t offset, HistoryEntry& e, uint64_
     why_ = "damaged history entry at offset " + std::to_string(offset) + ": " + what;
     return Got::kDamaged;
   };
+  // Zeros from here to the file's end are room the file grew by: the end.
+  if (const uint8_t* first = bytes(offset, 4, ahead); first && get_le(first, 4) == 0) {
+    for (uint64_t at = offset; at < length_;) {
+      const size_t n = static_cast<size_t>(std::min<uint64_t>(kScanBuffer, length_ - at));
+      const uint8_t* z = bytes(at, n, n);
+      if (!z) return error_ ? Got::kError : damaged("cut short");
+      if (std::any_of(z, z + n, [](uint8_t b) { return b != 0; })) return damaged("impossible length");
+      at += n;
+    }
+    return Got::kEnd;
+  }
   const uint8_t* head = bytes(offset, kHistoryEntryHead, ahead);
   if (!head) return error_ ? Got::kError : damaged("cut short");
   const uint64_t length = get_le(head, 4);

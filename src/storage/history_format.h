@@ -17,6 +17,11 @@ inline constexpr uint32_t kHistoryHeaderLength = 40;
 inline constexpr uint32_t kHistoryEntryHead = 56;
 inline constexpr uint32_t kHistoryIndexHeaderLength = 64;
 inline constexpr uint32_t kHistorySlotLength = 8;
+// The steps by which the history file and its index grow, zeros written
+// and flushed ahead of the entries, so that an entry's write-out fills
+// blocks the file already has and a journal flush commits no growth of it.
+inline constexpr uint64_t kHistoryGrowth = uint64_t{1} << 20;
+inline constexpr uint64_t kHistoryIndexGrowth = uint64_t{1} << 16;
 // The longest entry this program writes: a head, three texts of at most
 // 65535 bytes and the record's bytes twice. Longer lengths are damage.
 inline constexpr uint32_t kHistoryEntryMost = kHistoryEntryHead + 3 * 65535u + 2 * 65535u;
@@ -53,7 +58,8 @@ class HistoryReader {
 
   enum class Got { kEntry, kEnd, kDamaged, kError };
   // The entry at `offset`: kEntry (e, previous and next = the offset after
-  // it set), kEnd at the file's end, kDamaged when its length does not fit
+  // it set), kEnd at the file's end or where only zeros follow (room the
+  // file grew by), kDamaged when its length does not fit
   // the file or this format or its checksum fails (`why` says which), kError
   // when the file cannot be read (error set).
   Got read(uint64_t offset, HistoryEntry& e, uint64_t& previous, uint64_t& next);

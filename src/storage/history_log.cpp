@@ -54,6 +54,31 @@ void put_u64(uint8_t* p, uint64_t v) {
   for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
+// Whether the file is empty or begins with a header's length of zeros.
+bool starts_blank(platform::File& f) {
+  uint8_t head[kHistoryHeaderLength];
+  const platform::IoResult r = f.read_at(0, head, sizeof head);
+  if (r.error) halt_io(f.path(), as_os_error(r.error));
+  return std::all_of(head, head + r.bytes, [](uint8_t b) { return b == 0; });
+}
+
+// Makes `f` (a file beneath the change record) at least `end` bytes long,
+// growing it by whole steps of zeros, flushed: a write-out into room the
+// file has commits no growth, and after a crash the room is there for the
+// journal's ranges to land in (they are bounded by the file's length).
+void grow(platform::File& f, uint64_t end, uint64_t step) {
+  const uint64_t size = size_of(f);
+  if (end <= size) return;
+  const uint64_t target = (end + step - 1) / step * step;
+  static const std::vector<uint8_t> zeros(kHistoryGrowth, 0);
+  for (uint64_t at = size; at < target;) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(zeros.size(), target - at));
+    write_exact(f, at, zeros.data(), n);
+    at += n;
+  }
+  if (int e = f.flush()) halt_io(f.path(), as_os_error(e));
+}
+
 // Builds the index of the history file anew from its entries, writing it
 // straight to the file beneath the change record (it is a copy of what the
 // history file says: nothing of it needs the journal) and flushing it, its
@@ -73,9 +98,13 @@ HistoryIndexHeader rebuild_index(OpenFile& of, const FileDef& def) {
   if (h.identity != 0) {
     HistoryEntry e;
     uint64_t previous = 0, next = 0;
+    // Entries go after the last whole one when only zeros follow it; after
+    // the file's end, past any damage, never over it.
+    h.end = reader.length();
     for (uint64_t at = kHistoryHeaderLength;; at = next) {
       const HistoryReader::Got got = reader.read(at, e, previous, next);
       if (got == HistoryReader::Got::kError) halt_io(log.path(), as_os_error(reader.error()));
+      if (got == HistoryReader::Got::kEnd) h.end = at;
       if (got != HistoryReader::Got::kEntry) break;
       const uint64_t last = uint64_t{e.record} + e.count - 1;
       if (e.record == 0 || last > UINT32_MAX) continue;
@@ -83,8 +112,6 @@ HistoryIndexHeader rebuild_index(OpenFile& of, const FileDef& def) {
       for (uint64_t r = e.record; r <= last; ++r) put_u64(table.data() + (r - 1) * kHistorySlotLength, at);
       h.last_sequence = e.sequence;
     }
-    // Entries go after the file's end, past any damage, never over it.
-    h.end = reader.length();
   }
   if (int e = index.truncate(0)) halt_io(index.path(), as_os_error(e));
   if (!table.empty()) write_exact(index, kHistoryIndexHeaderLength, table.data(), table.size());
@@ -102,8 +129,16 @@ std::unique_ptr<platform::File> open_log(const std::string& path) {
   std::unique_ptr<platform::File> log = open_or_create(path);
   HistoryReader reader(*log, size_of(*log));
   uint64_t identity = 0, base = 0;
-  if (reader.length() == 0 || reader.header(identity, base)) return log;
+  if (reader.header(identity, base)) return log;
   if (reader.error()) halt_io(path, as_os_error(reader.error()));
+  if (starts_blank(*log)) {
+    // A new file (or one whose start was cut off as it was made): its
+    // header and its first room, flushed before any journal record names it.
+    std::vector<uint8_t> start = encode_history_header(new_history_identity(history_now()), 0);
+    write_exact(*log, 0, start.data(), start.size());
+    grow(*log, kHistoryGrowth, kHistoryGrowth);
+    return log;
+  }
   log.reset();
   std::string aside = path;
   aside.back() = 'O';  // .HST -> .HSO
@@ -126,7 +161,11 @@ bool index_current(OpenFile& of, HistoryIndexHeader& h) {
   const uint64_t length = size_of(*of.history.log);
   if (h.identity == 0) return length == 0 && h.end == 0;
   uint8_t log_head[kHistoryHeaderLength];
-  if (length < kHistoryHeaderLength || h.end != length) return false;
+  if (h.end < kHistoryHeaderLength || h.end > length) return false;
+  // Only room (zeros) after the end the index names.
+  uint8_t next[4] = {};
+  if (h.end < length) read_exact(*of.history.log, h.end, next, sizeof next);
+  if (next[0] | next[1] | next[2] | next[3]) return false;
   read_exact(*of.history.log, 0, log_head, sizeof log_head);
   uint64_t identity = 0, base = 0;
   return decode_history_header(log_head, identity, base) && identity == h.identity;
@@ -172,10 +211,13 @@ void log_change(OpenFile& of, HistoryOp op, uint32_t record, std::span<const uin
   // A bulk import's records are new: their chains start with its entry.
   const uint64_t previous = count == 1 && get_u64(slot) < at ? get_u64(slot) : 0;
   encode_history_entry(e, previous, bytes);
+  grow(*of.change->inner(history_log_slot(def)), h.end + bytes.size(), kHistoryGrowth);
   write_exact(*of.history.log, h.end, bytes.data(), bytes.size());
 
   std::vector<uint8_t> slots(size_t{count} * kHistorySlotLength);
   for (uint32_t i = 0; i < count; ++i) put_u64(slots.data() + size_t{i} * kHistorySlotLength, at);
+  grow(*of.change->inner(history_index_slot(def)),
+       kHistoryIndexHeaderLength + (uint64_t{record} + count - 1) * kHistorySlotLength, kHistoryIndexGrowth);
   write_exact(*of.history.index, kHistoryIndexHeaderLength + uint64_t{record - 1} * kHistorySlotLength,
               slots.data(), slots.size());
   h.end += bytes.size();

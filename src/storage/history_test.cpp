@@ -160,6 +160,9 @@ class HostileHistoryTest : public HistoryTest {
     reset_engine();
     original = files_.bytes(kHistory);
     for (const HistoryEntry& e : entries()) starts.push_back(e.offset);
+    // Without the room of zeros the file grew by.
+    const HistoryEntry last = entries().back();
+    original.resize(last.offset + history_entry_length(last));
     starts.push_back(original.size());
   }
   void write_history(const std::vector<uint8_t>& bytes) {
@@ -201,7 +204,8 @@ TEST_F(HostileHistoryTest, DamagedEntriesGiveAMessageAndTheEntriesBefore) {
     uint32_t value;
     bool checksum_made_good;  // the entry's checksum written for the new bytes
     const char* message;
-  } cases[] = {{"length below a head", 0, 10, false, "impossible length"},
+  } cases[] = {{"length of zero before more entries", 0, 0, false, "impossible length"},
+               {"length below a head", 0, 10, false, "impossible length"},
                {"length past any entry", 0, 0xFFFFFFFFu, false, "impossible length"},
                {"length past the file", 0, 100000, false, "cut short"},
                {"checksum", 4, 0x12345678, false, "checksum"},
