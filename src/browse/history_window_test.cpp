@@ -9,6 +9,7 @@
 
 #include "browse/browse_test_world.h"
 #include "browse/procedures.h"
+#include "storage/bulk_add.h"
 #include "storage/history.h"
 
 namespace browse {
@@ -107,6 +108,14 @@ TEST_F(HistoryWindowTest, ARecordWithoutHistoryAndEveryTableHaveTheWindow) {
   EXPECT_EQ(run(INV_PROD_NO, {kHistoryKey, k::kEsc, k::kPgDn}), End::kScriptEnded);
   EXPECT_EQ(trimmed(text_at(last, 12, 5, 10)), "30");
   EXPECT_EQ(trimmed(text_at(last, 19, 5, 10)), "100");
+
+  // Categories added by one bulk import share its one entry.
+  std::vector<uint8_t> categories;
+  for (const char* name : {"BOLTS     ", "NUTS      ", "SCREWS    "})
+    categories.insert(categories.end(), name, name + 10);
+  ASSERT_EQ(add_in_bulk(CATEGORY, categories.data(), 3), 0);
+  EXPECT_EQ(run(CAT_DISPLAY, {k::kDown, kHistoryKey}), End::kScriptEnded);
+  EXPECT_EQ(inside(last)[3], line("  3/05/24 14:19 clerk        ADDED BY IMPORT WITH 3 RECORDS"));
 
   add_text(LOC_LOCATION, "SHELF");
   EXPECT_EQ(run(LOC_DISPLAY, {kHistoryKey}), End::kScriptEnded);
