@@ -5,6 +5,7 @@
 // draws (made of the screen layer's frame items, screen/frame_items.h).
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -53,6 +54,15 @@ constexpr void shadow(ItemList& l, int rows, int columns, int colour) {
 // A key legend: the text in the box colour, the key names between "<" and
 // ">" in the key colour (the arrows of "<\x18 \x19>" are two names with a
 // blank of the box colour between them).
+// The colours of the product form; the windows that open over the
+// inventory tables (reorder level, history) wear them too.
+namespace product_form_colours {
+inline constexpr uint8_t kBox = 0x0A;
+inline constexpr uint8_t kTitle = 0x0D;
+inline constexpr uint8_t kLabels = 0x0E;
+inline constexpr uint8_t kShadow = 0x04;
+}  // namespace product_form_colours
+
 constexpr void legend(ItemList& l, int row, int column, std::string_view text, int colour, int key_colour) {
   const auto in_key_name = [text](size_t i) {
     const size_t open = i == 0 ? std::string_view::npos : text.rfind('<', i - 1);

@@ -22,10 +22,7 @@ namespace {
 namespace k = screen::keys;
 using namespace screen::def;
 
-constexpr uint8_t kBox = 0x0A;
-constexpr uint8_t kTitle = 0x0D;
-constexpr uint8_t kLabels = 0x0E;
-constexpr uint8_t kShadow = 0x04;
+using namespace product_form_colours;
 constexpr uint8_t kHighlight = 0x20;
 
 constexpr int kBoxRows = 11;
