@@ -78,30 +78,15 @@ class CountingFiles : public platform::Files {
   platform::Files& inner_;
 };
 
-class LocatorTest : public testing_world::BrowseWorld {
+class LocatorTest : public TableWorld {
  protected:
   void fill(const TableCase& t, int count) {
     for (int i = 0; i < count; ++i) add(*t.file, [&](Record& r) { t.fill(r, i); });
-  }
-  // The row (1..page_rows) under the bar, 0 for none.
-  static int bar(const TableCase& t, const platform::CellGrid& g) {
-    for (int r = 0; r < t.page_rows; ++r)
-      if (attribute_at(g, t.list_top + r, t.bar_column) == t.bar_colour) return r + 1;
-    return 0;
   }
   // The text of the list row under the bar.
   static std::string bar_text(const TableCase& t, const platform::CellGrid& g) {
     const int row = bar(t, g);
     return row ? trimmed(text_at(g, t.list_top + row - 1, t.bar_column, t.bar_width)) : "";
-  }
-  // The message line between the box's sides.
-  static std::string message_line(const TableCase& t, const platform::CellGrid& g) {
-    return text_at(g, t.message_row, t.box_left + 1, t.box_columns - 2);
-  }
-  static std::string line_with(const TableCase& t, const std::string& text) {
-    std::string s(static_cast<size_t>(t.box_columns - 2), '\xCD');
-    if (!text.empty()) s.replace(1, text.size() + 2, " " + text + " ");
-    return s;
   }
 };
 

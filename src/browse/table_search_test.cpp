@@ -27,7 +27,7 @@ using namespace storage;
 
 using namespace table_cases;
 
-class SearchTest : public testing_world::BrowseWorld {
+class SearchTest : public TableWorld {
  protected:
   // Fills the table's file afresh with `count` records; `mark` is called on
   // each after the table's own fill.
@@ -41,12 +41,6 @@ class SearchTest : public testing_world::BrowseWorld {
       });
     speaker.clear();
   }
-  // The row (1..page_rows) under the bar, 0 for none.
-  static int bar(const TableCase& t, const platform::CellGrid& g) {
-    for (int r = 0; r < t.page_rows; ++r)
-      if (attribute_at(g, t.list_top + r, t.bar_column) == t.bar_colour) return r + 1;
-    return 0;
-  }
   // The record shown under the bar: i of value(i), -1 for none.
   static int bar_record(const TableCase& t, const platform::CellGrid& g) {
     const int row = bar(t, g);
@@ -58,14 +52,6 @@ class SearchTest : public testing_world::BrowseWorld {
       if (end > at + 1) return std::stoi(text.substr(at + 1, end - at - 1)) / 3;
     }
     return -1;
-  }
-  static std::string message_line(const TableCase& t, const platform::CellGrid& g) {
-    return text_at(g, t.message_row, t.box_left + 1, t.box_columns - 2);
-  }
-  static std::string line_with(const TableCase& t, const std::string& text) {
-    std::string s(static_cast<size_t>(t.box_columns - 2), '\xCD');
-    if (!text.empty()) s.replace(1, text.size() + 2, " " + text + " ");
-    return s;
   }
 };
 

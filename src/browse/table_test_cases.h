@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "browse/browse_test_world.h"
 #include "browse/procedures.h"
 #include "storage/catalogue.h"
 #include "storage/record.h"
@@ -84,5 +85,26 @@ inline const std::vector<TableCase>& tables() {
   };
   return v;
 }
+
+// A test world that reads a table's screen: the bar and the message line.
+class TableWorld : public testing_world::BrowseWorld {
+ protected:
+  // The row (1..page_rows) under the bar, 0 for none.
+  static int bar(const TableCase& t, const platform::CellGrid& g) {
+    for (int r = 0; r < t.page_rows; ++r)
+      if (attribute_at(g, t.list_top + r, t.bar_column) == t.bar_colour) return r + 1;
+    return 0;
+  }
+  // The message line between the box's sides.
+  static std::string message_line(const TableCase& t, const platform::CellGrid& g) {
+    return text_at(g, t.message_row, t.box_left + 1, t.box_columns - 2);
+  }
+  // The separator as it shows `text` (blank: the bare line).
+  static std::string line_with(const TableCase& t, const std::string& text) {
+    std::string s(static_cast<size_t>(t.box_columns - 2), '\xCD');
+    if (!text.empty()) s.replace(1, text.size() + 2, " " + text + " ");
+    return s;
+  }
+};
 
 }  // namespace browse::table_cases
